@@ -1,0 +1,37 @@
+#pragma once
+// What the command line asked for. Parse never exits the process: it reports what to print
+// and the exit code, so tests can check every flag.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rb::app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<int> frames;        // run this many frames, then exit
+    std::optional<uint64_t> seed;     // deterministic run with this seed
+    std::string dataDir;              // empty: the platform's per-user folder
+    bool verbose = false;
+    bool fullscreen = false;
+    int windowWidth = 1280, windowHeight = 720;
+    std::string screenshot;           // PNG written after the last frame
+    std::string replay;               // input replay to play back
+    std::string record;               // input replay to record
+    std::string scene;                // start in this scene instead of the first one
+    std::string ads = "sdk";          // advertising client: "editor" or "sdk"
+    bool resetVideo = false;
+};
+
+struct ParseResult {
+    AppOptions options;
+    bool exit = false;   // print `output` and leave with `exitCode`
+    int exitCode = 0;
+    std::string output;
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* Version();
+
+}  // namespace rb::app

@@ -1,0 +1,38 @@
+# Shared helpers so that each module's CMakeLists stays a few lines long.
+
+set(RB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+
+function(rb_apply_flags target)
+  target_compile_options(${target} PRIVATE ${RB_WARNINGS})
+  if(RB_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(RB_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# rb_module(NAME DEPS dep...) builds engine/NAME/*.cpp into the library rb_NAME.
+# Headers are included as "engine/NAME/File.h" from the source root.
+function(rb_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(rb_${name} STATIC ${srcs})
+  target_include_directories(rb_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(rb_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  rb_apply_flags(rb_${name})
+endfunction()
+
+# rb_test(NAME DEPS dep...) builds tests/NAME/*.cpp into test_NAME and registers each case with CTest.
+function(rb_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  rb_apply_flags(test_${name})
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;RB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,99 @@
+#pragma once
+// The frame loop. One frame, in this order:
+//   1. work posted from other threads runs (MainThreadQueue)
+//   2. Start for components enabled since the last frame
+//   3. fixed steps, as many as the scaled time owes, each:
+//        FixedUpdate -> FramePhase::Physics hooks (step, then contact callbacks) -> routines
+//        waiting for NextFixedStep
+//   4. Update
+//   5. routines resume (scaled waits hold while the time scale is 0, real-time waits run)
+//   6. FramePhase::AfterRoutines hooks (tweens)
+//   7. LateUpdate
+//   8. FramePhase::Camera hooks
+//   9. FramePhase::Render hooks (drawing, visibility calls)
+//  10. deferred destruction, then pending scene switches
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace rb {
+
+enum class FramePhase { BeforeFrame, Physics, AfterRoutines, Camera, Render, EndOfFrame };
+
+struct EngineSettings {
+    bool deterministic = false;             // every frame lasts frameTime, whatever the wall clock says
+    float frameTime = 1.0f / 60.0f;         // s, used in deterministic mode
+    uint64_t seed = 0x5eed;                 // random seed
+    float fixedDeltaTime = 0.02f;           // s
+    float maximumDeltaTime = 1.0f / 3.0f;   // s
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The newest engine alive (tests make their own; the app has one).
+    static Engine* Current();
+
+    const EngineSettings& settings() const { return settings_; }
+    SceneManager& scenes() { return *scenes_; }
+    TimeState& time() { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    RandomGenerator& random() { return random_; }
+    const IClock& clock() const { return *clock_; }
+    void SetClock(std::shared_ptr<IClock> clock);
+
+    // Runs one frame of realSeconds (ignored in deterministic mode).
+    void Tick(double realSeconds);
+    // Runs n frames of the deterministic frame time.
+    void RunFrames(int n);
+    void RunSeconds(double seconds);
+
+    using HookId = uint32_t;
+    HookId AddHook(FramePhase phase, std::function<void()> hook, int order = 0);
+    void RemoveHook(HookId id);
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        int order;
+        std::function<void()> fn;
+    };
+    void RunHooks(FramePhase phase);
+
+    EngineSettings settings_;
+    TimeState time_;
+    RoutineScheduler routines_;
+    MainThreadQueue mainThread_;
+    RandomGenerator random_;
+    std::shared_ptr<IClock> clock_;
+    std::vector<Hook> hooks_;
+    HookId nextHook_ = 0;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+// Shorthands for game code.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace rb
