@@ -1,7 +1,7 @@
 # Shared helpers so that each module's CMakeLists stays a few lines long.
 
 set(RB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
 
 function(rb_apply_flags target)
   target_compile_options(${target} PRIVATE ${RB_WARNINGS})

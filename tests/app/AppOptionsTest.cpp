@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/AppOptions.h"
+#include "app/DataDir.h"
+
+using rb::app::ParseOptions;
+
+namespace {
+rb::app::ParseResult Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "rollbound");
+    return ParseOptions(args);
+}
+}  // namespace
+
+TEST(AppOptions, FlagsReachTheOptions) {
+    auto r = Parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--window", "1600x900"});
+    ASSERT_FALSE(r.exit) << r.output;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.windowWidth, 1600);
+    EXPECT_EQ(r.options.windowHeight, 900);
+}
+
+TEST(AppOptions, HelpAndVersionExitCleanly) {
+    for (const char* flag : {"--help", "-h", "--version", "-v"}) {
+        auto r = Parse({flag});
+        EXPECT_TRUE(r.exit) << flag;
+        EXPECT_EQ(r.exitCode, 0) << flag;
+        EXPECT_FALSE(r.output.empty()) << flag;
+    }
+    EXPECT_NE(Parse({"--version"}).output.find(rb::app::Version()), std::string::npos);
+}
+
+TEST(AppOptions, BadInputIsAClearErrorNotACrash) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames", "many"}, "frames"},
+        {{"--frames", "-5"}, "frames"},
+        {{"--window", "wide"}, "WxH"},
+        {{"--window", "10x10"}, "WxH"},
+        {{"--ads", "popups"}, "ads"},
+    };
+    for (const auto& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_TRUE(r.exit) << c.args[0];
+        EXPECT_NE(r.exitCode, 0) << c.args[0];
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+}
+
+TEST(DataDir, MadeWhenMissingAndRefusedWhenImpossible) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("rb-data-" + std::to_string(::getpid())) / "nested";
+    fs::remove_all(dir.parent_path());
+    std::string error;
+    EXPECT_EQ(rb::app::PrepareDataDir(dir.string(), error), dir.string());
+    EXPECT_TRUE(fs::is_directory(dir));
+    fs::remove_all(dir.parent_path());
+
+    // A path below a regular file can never become a folder.
+    fs::path file = fs::temp_directory_path() / ("rb-file-" + std::to_string(::getpid()));
+    { FILE* f = std::fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    error.clear();
+    EXPECT_EQ(rb::app::PrepareDataDir((file / "sub").string(), error), "");
+    EXPECT_NE(error.find("cannot make the data folder"), std::string::npos) << error;
+    fs::remove(file);
+}
