@@ -1,0 +1,44 @@
+#pragma once
+// Which key or gamepad control drives which action. The SDL feeder turns device codes into
+// these device-neutral names so the table (and its tests) need no SDL.
+#include <optional>
+#include <vector>
+
+#include "engine/input/Action.h"
+
+namespace rb {
+
+enum class Key { LeftArrow, RightArrow, UpArrow, DownArrow, A, D, W, S, Space, Escape, Return, P };
+
+enum class GamepadButton { A, B, X, Y, Back, Start, DPadLeft, DPadRight, DPadUp, DPadDown, Other };
+
+struct InputBindings {
+    struct KeyBinding {
+        Key key;
+        Action action;
+    };
+    struct ButtonBinding {
+        GamepadButton button;
+        Action action;
+    };
+    // Arrows mirror the touch buttons (up is jump); A/D/W/Space do the same; Escape is back.
+    std::vector<KeyBinding> keys = {
+        {Key::LeftArrow, Action::Left}, {Key::RightArrow, Action::Right}, {Key::UpArrow, Action::Jump},
+        {Key::A, Action::Left},         {Key::D, Action::Right},          {Key::W, Action::Jump},
+        {Key::Space, Action::Jump},     {Key::Escape, Action::Back},      {Key::P, Action::Pause},
+    };
+    std::vector<ButtonBinding> buttons = {
+        {GamepadButton::DPadLeft, Action::Left}, {GamepadButton::DPadRight, Action::Right},
+        {GamepadButton::A, Action::Jump},        {GamepadButton::Start, Action::Pause},
+        {GamepadButton::B, Action::Back},
+    };
+    // Left stick x beyond this (of full deflection 1) holds left or right.
+    float stickPressThreshold = 0.5f;
+    // Back inside this it lets go; the gap keeps a stick resting near the threshold from chattering.
+    float stickReleaseThreshold = 0.35f;
+
+    std::optional<Action> ForKey(Key key) const;
+    std::optional<Action> ForButton(GamepadButton button) const;
+};
+
+}  // namespace rb
