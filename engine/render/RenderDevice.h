@@ -1,0 +1,67 @@
+#pragma once
+// Where frames go. Two back ends, both SDL renderers: one on a window, and a headless one that
+// draws into an off-screen surface (no video driver needed) so tests and tools can read frames back.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/Letterbox.h"
+
+namespace rb {
+
+struct WindowSettings {
+    std::string title = "Rollbound";
+    int width = 1280, height = 720;   // px
+    bool fullscreen = false;
+    bool vsync = true;
+    bool resizable = true;
+};
+
+// x' = x * scaleX + offsetX, y' = y * scaleY + offsetY: how list units land on pixels.
+struct PixelMap {
+    float scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    Vector2 Apply(Vector2 p) const { return {p.x * scaleX + offsetX, p.y * scaleY + offsetY}; }
+    Vector2 Inverse(Vector2 px) const { return {(px.x - offsetX) / scaleX, (px.y - offsetY) / scaleY}; }
+};
+
+class RenderDevice {
+public:
+    // A headless device of the given pixel size. Never fails for sane sizes.
+    static std::unique_ptr<RenderDevice> CreateHeadless(int width = 1280, int height = 720);
+    // Opens a window; none (with `error`) when the video driver refuses.
+    static std::unique_ptr<RenderDevice> CreateWindowed(const WindowSettings& settings, std::string& error);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    bool headless() const;
+    // Output size in px (the window's drawable size, or the surface's).
+    int width() const;
+    int height() const;
+    Letterbox letterbox() const { return Letterbox::Fit(width(), height()); }
+    // The window was resized or changed fullscreen; re-reads the size.
+    void OnResized();
+    void SetFullscreen(bool fullscreen);
+    // The window's id for matching SDL window events; 0 when headless.
+    uint32_t windowId() const;
+
+    // Clears the whole output to the bar colour and the canvas area to `background`.
+    void BeginFrame(Color background, Color barColor = Color::black());
+    // Draws a sorted list. `toPixels` maps the list's units into window px.
+    void Draw(const DrawList& list, const PixelMap& toPixels);
+    void Present();
+    // The last drawn frame (before Present on a window). None if the back end cannot read back.
+    std::optional<Image> ReadPixels() const;
+
+    // Number of device draw calls in the last frame (batches), for the benchmark.
+    int drawCalls() const;
+
+private:
+    RenderDevice();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rb
