@@ -39,12 +39,21 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return gameObject_->scene()->engine().routines().Start(this, std::move(routine));
 }
 
+namespace {
+// The engine that runs this component's routines: its scene's, not whichever engine is newest.
+RoutineScheduler* SchedulerOf(const Component& c) {
+    if (Scene* s = c.scene()) return &s->engine().routines();
+    Engine* e = Engine::Current();
+    return e ? &e->routines() : nullptr;
+}
+}  // namespace
+
 void Component::StopRoutine(RoutineHandle handle) {
-    if (Engine* e = Engine::Current()) e->routines().Stop(handle);
+    if (RoutineScheduler* r = SchedulerOf(*this)) r->Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (Engine* e = Engine::Current()) e->routines().StopAll(this);
+    if (RoutineScheduler* r = SchedulerOf(*this)) r->StopAll(this);
 }
 
 std::string Component::TypeName() const {

@@ -4,12 +4,15 @@
 
 namespace rb {
 namespace {
-Engine* g_current = nullptr;
+// Engines alive, oldest first; they may end in any order.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+}  // namespace
 
 Engine::Engine(EngineSettings settings) : settings_(settings), random_(settings.seed) {
-    previous_ = g_current;
-    g_current = this;
+    LiveEngines().push_back(this);
     time_.fixedDeltaTime = settings_.fixedDeltaTime;
     time_.maximumDeltaTime = settings_.maximumDeltaTime;
     clock_ = std::make_shared<SystemClock>();
@@ -20,10 +23,13 @@ Engine::~Engine() {
     routines_.StopEverything();
     scenes_.reset();
     routines_.StopEverything();
-    if (g_current == this) g_current = previous_;
+    std::erase(LiveEngines(), this);
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    auto& engines = LiveEngines();
+    return engines.empty() ? nullptr : engines.back();
+}
 
 void Engine::SetClock(std::shared_ptr<IClock> clock) {
     if (clock) clock_ = std::move(clock);
@@ -32,24 +38,45 @@ void Engine::SetClock(std::shared_ptr<IClock> clock) {
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook, int order) {
     HookId id = ++nextHook_;
     Hook h{id, phase, order, std::move(hook)};
+    // Inserting while a phase runs would shift the hook being run and call it twice.
+    if (runningHooks_) addedWhileRunning_.push_back(std::move(h));
+    else InsertHook(std::move(h));
+    return id;
+}
+
+void Engine::InsertHook(Hook h) {
     auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
     hooks_.insert(pos, std::move(h));
-    return id;
 }
 
 void Engine::RemoveHook(HookId id) {
-    for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;
+    for (auto& h : addedWhileRunning_)
+        if (h.id == id) h.removed = true;
+    // A running hook may remove itself: only flag it then, so its callable outlives the call.
+    if (runningHooks_) {
+        for (auto& h : hooks_)
+            if (h.id == id) h.removed = true;
+        return;
+    }
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-        auto fn = hooks_[i].fn;  // the hook may add or remove hooks
-        fn();
-    }
+    bool outer = !runningHooks_;
+    runningHooks_ = true;
+    auto first = std::lower_bound(hooks_.begin(), hooks_.end(), phase,
+                                  [](const Hook& h, FramePhase p) { return h.phase < p; });
+    for (auto it = first; it != hooks_.end() && it->phase == phase; ++it)
+        if (!it->removed && it->fn) it->fn();
+    if (!outer) return;
+    runningHooks_ = false;
+    std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+    auto added = std::move(addedWhileRunning_);
+    addedWhileRunning_.clear();
+    for (auto& h : added)
+        if (!h.removed) InsertHook(std::move(h));
 }
 
 void Engine::Tick(double realSeconds) {
@@ -88,7 +115,6 @@ void Engine::Tick(double realSeconds) {
     RunHooks(FramePhase::Render);
     RunHooks(FramePhase::EndOfFrame);
     scenes_->ForEachScene([](Scene& s) { s.FlushDestroyed(); });
-    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
     scenes_->ProcessLoads();
 }
 

@@ -75,8 +75,10 @@ private:
         FramePhase phase;
         int order;
         std::function<void()> fn;
+        bool removed = false;
     };
     void RunHooks(FramePhase phase);
+    void InsertHook(Hook hook);
 
     EngineSettings settings_;
     TimeState time_;
@@ -85,9 +87,10 @@ private:
     RandomGenerator random_;
     std::shared_ptr<IClock> clock_;
     std::vector<Hook> hooks_;
+    std::vector<Hook> addedWhileRunning_;  // joins hooks_ once the running phase is over
+    bool runningHooks_ = false;
     HookId nextHook_ = 0;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
     std::unique_ptr<SceneManager> scenes_;
 };
 

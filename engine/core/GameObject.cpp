@@ -41,23 +41,25 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    scene_->walkDepth_++;
-    if (scene_->isActivated() && !destroyed_) {
+    // Held by pointer: an Awake below may move this object to another scene.
+    Scene* walked = scene_;
+    walked->walkDepth_++;
+    if (walked->isActivated() && !destroyed_) {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
             if (c->destroyed_) continue;
             if (now) {
-                scene_->WakeComponent(c);
-                if (c->enabled_ && activeInHierarchy_) scene_->EnableComponent(c);
+                walked->WakeComponent(c);
+                if (c->enabled_ && activeInHierarchy_) walked->EnableComponent(c);
             } else {
-                scene_->DisableComponent(c);
+                walked->DisableComponent(c);
                 c->StopAllRoutines();
             }
         }
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(activeInHierarchy_);
-    scene_->walkDepth_--;
-    scene_->ApplyPendingReparents();
+    walked->walkDepth_--;
+    walked->ApplyPendingReparents();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks) {
@@ -66,8 +68,13 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks)
     c->callbacks_ = callbacks;
     components_.push_back(std::move(component));
     if (scene_->isActivated() && activeInHierarchy_ && !destroyed_) {
-        scene_->WakeComponent(c);
-        if (c->enabled_ && activeInHierarchy_ && !c->destroyed_) scene_->EnableComponent(c);
+        // Awake may ask for immediate destruction of this object; c must outlive this call.
+        Scene* home = scene_;
+        bool wasIterating = home->iterating_;
+        home->iterating_ = true;
+        home->WakeComponent(c);
+        if (c->enabled_ && activeInHierarchy_ && !c->destroyed_) home->EnableComponent(c);
+        home->iterating_ = wasIterating;
     }
 }
 

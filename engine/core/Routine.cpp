@@ -66,6 +66,7 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     w = {};
     w.kind = RoutineWait::Kind::Child;
     w.child = handle;
+    if (parent.promise().state) parent.promise().state->child = handle.State();
     return true;
 }
 
@@ -77,14 +78,16 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     h.promise().scheduler = this;
     h.promise().owner = owner;
     auto state = std::make_shared<RoutineState>();
+    h.promise().state = state.get();
     entries_.push_back(Entry{h, state, WeakRef<Component>(owner), owner != nullptr});
     Resume(entries_.size() - 1);
     return RoutineHandle(state);
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (handle.State() && !handle.State()->done) {
-        handle.State()->stopRequested = true;
+    // The nested routines it waits on stop with it, before any of them can resume again.
+    for (RoutineState* s = handle.State().get(); s && !s->done; s = s->child.get()) {
+        s->stopRequested = true;
         dirty_ = true;
     }
 }
@@ -131,15 +134,29 @@ bool RoutineScheduler::Ready(const RoutineWait& w, uint64_t frame, double scaled
 bool RoutineScheduler::Resume(size_t index) {
     Routine::Handle h = entries_[index].handle;
     std::shared_ptr<RoutineState> state = entries_[index].state;
+    state->child.reset();
     state->running = true;
     h.resume();  // may start routines: entries_ can grow, so no references across this call
     state->running = false;
     if (h.done() || state->stopRequested) {
+        bool finished = h.done() && !state->stopRequested;
         state->done = true;
         dirty_ = true;
+        if (finished) ResumeParentOf(state);
         return false;
     }
     return true;
+}
+
+void RoutineScheduler::ResumeParentOf(const std::shared_ptr<RoutineState>& child) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.state->child != child) continue;
+        if (e.state->done || e.state->stopRequested || e.state->running) return;
+        if (e.hasOwner && !e.owner) return;
+        Resume(i);
+        return;
+    }
 }
 
 void RoutineScheduler::ResumeFrame(uint64_t frame, double scaledTime, double realTime) {

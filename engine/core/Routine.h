@@ -19,6 +19,7 @@ struct RoutineState {
     bool done = false;
     bool stopRequested = false;
     bool running = false;
+    std::shared_ptr<RoutineState> child;  // the nested routine this one waits on, if any
 };
 
 // Refers to a started routine; reads as not running once it ends or is stopped.
@@ -50,6 +51,7 @@ public:
         RoutineWait wait;
         RoutineScheduler* scheduler = nullptr;
         Component* owner = nullptr;
+        RoutineState* state = nullptr;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -160,6 +162,8 @@ private:
     bool Ready(const RoutineWait& w, uint64_t frame, double scaledTime, double realTime) const;
     // Resumes one routine; returns false when it has ended (and is cleaned up).
     bool Resume(size_t index);
+    // A parent waiting on a routine that just ended goes on in the same pass, not a frame later.
+    void ResumeParentOf(const std::shared_ptr<RoutineState>& child);
     void Sweep();
 
     std::vector<Entry> entries_;

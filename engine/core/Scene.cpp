@@ -27,6 +27,7 @@ GameObject* Scene::CreateObject(std::string objectName, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
+        raw->destroyed_ = parent->destroyed_;  // goes with its parent; never wakes
         parent->children_.push_back(std::move(owned));
     } else {
         home.roots_.push_back(std::move(owned));
@@ -106,7 +107,8 @@ void Scene::Compact(List& list) {
 void Scene::WakeComponent(Component* c) {
     if (c->awoken_ || c->destroyed_) return;
     c->awoken_ = true;
-    Register(c);
+    // The object may have moved scenes (DontDestroyOnLoad) since this walk began.
+    c->gameObject_->scene_->Register(c);
     c->Awake();
 }
 
@@ -115,7 +117,7 @@ void Scene::EnableComponent(Component* c) {
     c->enabledCalled_ = true;
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
-        pendingStart_.push_back(c);
+        c->gameObject_->scene_->pendingStart_.push_back(c);
     }
     c->OnEnable();
 }
@@ -130,7 +132,11 @@ void Scene::Activate() {
     if (activated_) return;
     activated_ = true;
     walkDepth_++;
-    for (size_t i = 0; i < roots_.size(); ++i) ActivateTree(roots_[i].get());
+    // A snapshot: an Awake that calls DontDestroyOnLoad takes its root out of roots_.
+    std::vector<GameObject*> roots;
+    roots.reserve(roots_.size());
+    for (auto& r : roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) ActivateTree(r);
     walkDepth_--;
     ApplyPendingReparents();
 }
@@ -154,6 +160,9 @@ void Scene::ApplyPendingReparents() {
 }
 
 void Scene::RunStarts() {
+    // The batch holds raw pointers: an immediate destruction inside Start must wait.
+    bool outer = !iterating_;
+    iterating_ = true;
     while (!pendingStart_.empty()) {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();
@@ -165,6 +174,7 @@ void Scene::RunStarts() {
             c->Start();
         }
     }
+    if (outer) iterating_ = false;
 }
 
 template <class F>
@@ -202,6 +212,10 @@ void Scene::Destroy(Component* component) {
 
 void Scene::DestroyImmediate(GameObject* object) {
     if (!object) return;
+    if (object->scene_ != this) {
+        object->scene_->DestroyImmediate(object);
+        return;
+    }
     if (iterating_ || walkDepth_ > 0) {
         Log::Warn("DestroyImmediate of '" + object->name + "' during an update walk: deferred to the end of the frame");
         Destroy(object);

@@ -81,6 +81,14 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!owned) return;
     object->MoveToScene(*persistent_);
     persistent_->AdoptRoot(std::move(owned));
+    // Marked while its scene was still being built: the persistent scene runs already, so the
+    // object wakes now instead of never.
+    if (!from->isActivated() && object->activeInHierarchy()) {
+        persistent_->walkDepth_++;
+        persistent_->ActivateTree(object);
+        persistent_->walkDepth_--;
+        persistent_->ApplyPendingReparents();
+    }
 }
 
 void SceneManager::ProcessLoads() {

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 
 namespace rb {
@@ -18,7 +20,11 @@ float Time::deltaTime() {
 float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
 float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
 float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+    // A NaN or infinite scale would poison every clock and the fixed-step accumulator for good.
+    if (!std::isfinite(scale)) return;
+    State().timeScale = scale < 0 ? 0 : scale;
+}
 double Time::time() {
     const TimeState& t = State();
     return t.inFixedStep ? t.fixedTime : t.time;
