@@ -1,0 +1,37 @@
+#pragma once
+// A canvas: a unit of interface drawing and pointer hits with its own sorting. Canvases draw
+// by sorting layer, then sorting order, then place in the object tree; pointers go to the top.
+// A canvas with no canvas above it is a screen canvas: it covers the 1280x720 reference screen.
+// A canvas inside another keeps the outer one's sorting unless overrideSorting is set.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace rb {
+
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    bool overrideSorting = false;  // nested canvases only
+
+    // Setting a canvas' sorting from code means it should count, so these also set overrideSorting.
+    void SetSortingOrder(int order) { sortingOrder = order; overrideSorting = true; }
+    void SetSortingLayer(std::string name) { sortingLayerName = std::move(name); overrideSorting = true; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The nearest enabled canvas above this one, if any.
+    Canvas* ParentCanvas() const;
+    bool isScreenCanvas() const { return ParentCanvas() == nullptr; }
+    // The layer and order it draws with (a nested canvas without override takes its parent's).
+    int EffectiveLayer() const;
+    int EffectiveOrder() const;
+};
+
+}  // namespace rb

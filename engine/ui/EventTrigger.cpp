@@ -1,0 +1,25 @@
+#include "engine/ui/EventTrigger.h"
+
+namespace rb {
+
+void EventTrigger::OnPointerDown(const PointerEventData& data) {
+    held_.insert(data.pointerId);
+    onPointerDown.Invoke();
+}
+
+void EventTrigger::OnPointerUp(const PointerEventData& data) {
+    if (held_.erase(data.pointerId) == 0) return;  // already released when it was hidden
+    onPointerUp.Invoke();
+}
+
+void EventTrigger::OnPointerEnter(const PointerEventData&) { onPointerEnter.Invoke(); }
+void EventTrigger::OnPointerExit(const PointerEventData&) { onPointerExit.Invoke(); }
+void EventTrigger::OnPointerClick(const PointerEventData&) { onPointerClick.Invoke(); }
+
+void EventTrigger::OnDisable() {
+    auto held = std::move(held_);
+    held_.clear();
+    for (size_t i = 0; i < held.size(); ++i) onPointerUp.Invoke();
+}
+
+}  // namespace rb

@@ -1,0 +1,61 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace rb {
+namespace {
+Image::SizeLookup& Lookup() {
+    static Image::SizeLookup lookup;
+    return lookup;
+}
+}  // namespace
+
+void Image::SetSpriteSizeLookup(SizeLookup lookup) { Lookup() = std::move(lookup); }
+
+void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
+
+bool Image::SetNativeSize() {
+    RectTransform* rt = rectTransform();
+    if (!rt || spriteName.empty() || !Lookup()) return false;
+    auto size = Lookup()(spriteName);
+    if (!size) return false;
+    rt->SetSize(*size);
+    return true;
+}
+
+void Image::AppendDraw(std::vector<UiDrawItem>& out) const {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return;
+    UiDrawItem item;
+    item.kind = UiDrawItem::Kind::Quad;
+    item.world = transform().WorldMatrix();
+    item.localRect = rt->LocalRect();
+    item.sprite = spriteName;
+    if (fillMethod != FillMethod::None) {
+        if (fillAmount_ <= 0.0f) return;
+        float f = fillAmount_;
+        Rect& r = item.localRect;
+        Rect& uv = item.uv;
+        if (fillMethod == FillMethod::Horizontal) {
+            if (fillOrigin == FillOrigin::End) {
+                r.x += r.width * (1 - f);
+                uv.x = 1 - f;
+            }
+            r.width *= f;
+            uv.width = f;
+        } else {
+            if (fillOrigin == FillOrigin::End) {
+                r.y += r.height * (1 - f);
+                uv.y = 1 - f;
+            }
+            r.height *= f;
+            uv.height = f;
+        }
+    }
+    out.push_back(std::move(item));
+}
+
+}  // namespace rb

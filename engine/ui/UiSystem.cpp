@@ -1,0 +1,219 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace rb {
+namespace {
+
+// Right after the input state of the frame is made (the input hook runs at -1000).
+constexpr int kUiHookOrder = -900;
+
+// Sibling positions from the scene root down: tree order, for breaking sorting ties.
+std::vector<int> TreePath(const GameObject* g) {
+    std::vector<int> path;
+    for (; g; g = g->parent()) path.push_back(g->SiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+template <class H>
+bool Handles(const GameObject* g) {
+    for (const auto& c : g->components())
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    return false;
+}
+
+template <class H>
+GameObject* FindHandler(GameObject* from) {
+    for (GameObject* g = from; g; g = g->parent())
+        if (g->activeInHierarchy() && Handles<H>(g)) return g;
+    return nullptr;
+}
+
+// Calls every handler of kind H on one object; handlers may add or destroy components.
+template <class H, class F>
+void Send(GameObject* g, F&& call) {
+    if (!g || g->IsDestroyed()) return;
+    std::vector<WeakRef<Component>> targets;
+    for (const auto& c : g->components())
+        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+    }
+}
+
+std::vector<GameObject*> Chain(GameObject* g) {
+    std::vector<GameObject*> out;
+    for (; g; g = g->parent()) out.push_back(g);
+    return out;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Scene& scene) : scene_(&scene) {
+    hook_ = scene.engine().AddHook(
+        FramePhase::BeforeFrame,
+        [this] {
+            if (scene_->isActivated()) ProcessPointerEvents(Input::PointerEvents());
+        },
+        kUiHookOrder);
+}
+
+UiSystem::~UiSystem() { scene_->engine().RemoveHook(hook_); }
+
+void UiSystem::Register(Canvas* canvas) {
+    for (auto& c : canvases_)
+        if (c.Get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const WeakRef<Canvas>& c) { return !c || c.Get() == canvas; });
+}
+
+std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
+    struct Keyed {
+        Canvas* canvas;
+        int layer, order;
+        std::vector<int> path;
+    };
+    std::vector<Keyed> keyed;
+    for (const auto& ref : canvases_)
+        if (Canvas* c = ref.Get(); c && c->isActiveAndEnabled())
+            keyed.push_back({c, c->EffectiveLayer(), c->EffectiveOrder(), TreePath(c->gameObject())});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.path < b.path;
+    });
+    std::vector<Canvas*> out;
+    for (auto& k : keyed) out.push_back(k.canvas);
+    return out;
+}
+
+std::vector<UiSystem::Entry> UiSystem::GraphicsInOrder() const {
+    std::vector<Entry> out;
+    for (Canvas* canvas : CanvasesInOrder()) {
+        // Depth first through the canvas' own objects; a nested canvas is a unit of its own.
+        std::vector<GameObject*> stack{canvas->gameObject()};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (!g->activeInHierarchy() || g->IsDestroyed()) continue;
+            if (g != canvas->gameObject() && g->GetComponent<Canvas>()) continue;
+            for (const auto& c : g->components())
+                if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
+                    out.push_back({graphic, canvas});
+            const auto& children = g->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+    return out;
+}
+
+Graphic* UiSystem::Raycast(Vector2 point) const {
+    auto graphics = GraphicsInOrder();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget || !g->HitTest(point)) continue;
+        if (!EvaluateGroups(g->gameObject()).blocksRaycasts) continue;
+        return g;
+    }
+    return nullptr;
+}
+
+std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
+    std::vector<UiDrawItem> out;
+    for (const Entry& e : GraphicsInOrder()) {
+        Color color = e.graphic->EffectiveColor();
+        color.a *= EvaluateGroups(e.graphic->gameObject()).alpha;
+        if (color.a <= 0.0f) continue;
+        size_t first = out.size();
+        e.graphic->AppendDraw(out);
+        for (size_t i = first; i < out.size(); ++i) {
+            out[i].color = color;
+            out[i].sortingLayer = e.canvas->EffectiveLayer();
+            out[i].sortingOrder = e.canvas->EffectiveOrder();
+        }
+    }
+    return out;
+}
+
+void UiSystem::Hover(Track& t, GameObject* target, const PointerEventData& data) {
+    GameObject* old = t.hovered.Get();
+    if (old == target) return;
+    auto oldChain = Chain(old);
+    auto newChain = Chain(target);
+    auto inChain = [](const std::vector<GameObject*>& chain, GameObject* g) {
+        return std::find(chain.begin(), chain.end(), g) != chain.end();
+    };
+    t.hovered = target;
+    for (GameObject* g : oldChain)
+        if (!inChain(newChain, g)) Send<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+        if (!inChain(oldChain, *it))
+            Send<IPointerEnterHandler>(*it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+}
+
+void UiSystem::ProcessPointerEvents(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& ev : events) {
+        Track& t = tracks_[ev.id];
+        PointerEventData data{ev.id, ev.position, t.pressPosition, ev.isTouch, ev.phase == PointerPhase::Cancel};
+        Graphic* hit = ev.phase == PointerPhase::Cancel ? nullptr : Raycast(ev.position);
+        GameObject* over = hit ? hit->gameObject() : nullptr;
+        switch (ev.phase) {
+            case PointerPhase::Down: {
+                if (t.down) break;
+                t.down = true;
+                t.pressPosition = data.pressPosition = ev.position;
+                Hover(t, over, data);
+                GameObject* downTarget = FindHandler<IPointerDownHandler>(over);
+                t.clickTarget = FindHandler<IPointerClickHandler>(over);
+                t.pressed = downTarget ? downTarget : t.clickTarget.Get();
+                if (downTarget)
+                    Send<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+                break;
+            }
+            case PointerPhase::Move:
+                if (!ev.isTouch || t.down) Hover(t, over, data);
+                break;
+            case PointerPhase::Up:
+            case PointerPhase::Cancel: {
+                if (!t.down) break;
+                t.down = false;
+                GameObject* pressed = t.pressed.Get();
+                GameObject* clickTarget = t.clickTarget.Get();
+                t.pressed = nullptr;
+                t.clickTarget = nullptr;
+                if (pressed) Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+                if (!data.canceled && clickTarget && FindHandler<IPointerClickHandler>(over) == clickTarget)
+                    Send<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+                // A finger that leaves the glass is no longer over anything; the mouse still is.
+                if (ev.isTouch || data.canceled) Hover(t, nullptr, data);
+                break;
+            }
+        }
+        if (ev.isTouch && !tracks_[ev.id].down) tracks_.erase(ev.id);
+    }
+}
+
+GameObject* UiSystem::PressedObject(int64_t pointerId) const {
+    auto it = tracks_.find(pointerId);
+    return it == tracks_.end() ? nullptr : it->second.pressed.Get();
+}
+
+GameObject* UiSystem::HoveredObject(int64_t pointerId) const {
+    auto it = tracks_.find(pointerId);
+    return it == tracks_.end() ? nullptr : it->second.hovered.Get();
+}
+
+}  // namespace rb
