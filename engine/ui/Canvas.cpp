@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SortingLayers.h"
+#include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rb {
@@ -34,12 +36,25 @@ Canvas* Canvas::ParentCanvas() const {
 
 int Canvas::EffectiveLayer() const {
     Canvas* parent = overrideSorting ? nullptr : ParentCanvas();
-    return parent ? parent->EffectiveLayer() : SortingLayers::IndexOf(sortingLayerName);
+    return parent ? parent->EffectiveLayer() : SortingLayers::Order(sortingLayerName);
 }
 
 int Canvas::EffectiveOrder() const {
     Canvas* parent = overrideSorting ? nullptr : ParentCanvas();
     return parent ? parent->EffectiveOrder() : sortingOrder;
+}
+
+int Canvas::ScreenSortingOrder() const {
+    int order = EffectiveOrder();
+    order = order < -kMaxOrder ? -kMaxOrder : (order > kMaxOrder ? kMaxOrder : order);
+    return EffectiveLayer() * kLayerStride + order;
+}
+
+void Canvas::DrawScreen(ScreenDrawList& draw) {
+    auto* ui = scene()->FindService<UiSystem>();
+    if (!ui) return;
+    draw.BeginCanvas(ScreenSortingOrder());
+    UiPainter::Paint(ui->BuildDrawList(this), draw);
 }
 
 }  // namespace rb

@@ -5,14 +5,19 @@
 // A canvas inside another keeps the outer one's sorting unless overrideSorting is set.
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/render/ScreenLayer.h"
 
 namespace rb {
 
-class Canvas : public Component {
+class Canvas : public ScreenLayer {
 public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
+    // Screen key = layer order x kLayerStride + sorting order. Orders are clamped to stay inside
+    // their layer, so a "Notification" canvas (layer order 2000) is always above "Default" ones,
+    // and every canvas stays under the screen transitions (30000).
+    static constexpr int kLayerStride = 10;
+    static constexpr int kMaxOrder = 9999;
 
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
@@ -29,9 +34,13 @@ public:
     // The nearest enabled canvas above this one, if any.
     Canvas* ParentCanvas() const;
     bool isScreenCanvas() const { return ParentCanvas() == nullptr; }
-    // The layer and order it draws with (a nested canvas without override takes its parent's).
+    // The layer order and sorting order it draws with (a nested canvas without override takes
+    // its parent's).
     int EffectiveLayer() const;
     int EffectiveOrder() const;
+
+    int ScreenSortingOrder() const override;
+    void DrawScreen(ScreenDrawList& draw) override;
 };
 
 }  // namespace rb

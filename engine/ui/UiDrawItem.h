@@ -23,7 +23,7 @@ struct UiDrawItem {
     std::string text;
     int fontSize = 0;       // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    int sortingLayer = 0;   // of the canvas it belongs to
+    int sortingLayer = 0;   // the order of its canvas' sorting layer
     int sortingOrder = 0;
 };
 

@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -29,9 +29,9 @@ GameObject* CreateRect(GameObject* parent, std::string name, Vector2 anchoredPos
     return go;
 }
 
-Image* CreateImage(GameObject* parent, std::string name, Vector2 anchoredPosition, Vector2 size, Color color,
+UiImage* CreateImage(GameObject* parent, std::string name, Vector2 anchoredPosition, Vector2 size, Color color,
                    std::string sprite) {
-    auto* img = CreateRect(parent, std::move(name), anchoredPosition, size)->AddComponent<Image>();
+    auto* img = CreateRect(parent, std::move(name), anchoredPosition, size)->AddComponent<UiImage>();
     img->color = color;
     img->spriteName = std::move(sprite);
     return img;
@@ -47,14 +47,14 @@ Text* CreateText(GameObject* parent, std::string name, Vector2 anchoredPosition,
 
 Button* CreateButton(GameObject* parent, std::string name, Vector2 anchoredPosition, Vector2 size, Color color,
                      std::string sprite) {
-    Image* img = CreateImage(parent, std::move(name), anchoredPosition, size, color, std::move(sprite));
+    UiImage* img = CreateImage(parent, std::move(name), anchoredPosition, size, color, std::move(sprite));
     return img->gameObject()->AddComponent<Button>();
 }
 
 Toggle* CreateToggle(GameObject* parent, std::string name, Vector2 anchoredPosition, Vector2 size, bool isOn,
                      Color background, Color check) {
-    Image* bg = CreateImage(parent, name, anchoredPosition, size, background);
-    Image* mark = CreateImage(bg->gameObject(), name + " check", {0, 0}, size * 0.6f, check);
+    UiImage* bg = CreateImage(parent, name, anchoredPosition, size, background);
+    UiImage* mark = CreateImage(bg->gameObject(), name + " check", {0, 0}, size * 0.6f, check);
     mark->raycastTarget = false;
     Toggle* t = bg->gameObject()->AddComponent<Toggle>();
     t->graphic = mark;

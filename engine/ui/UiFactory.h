@@ -9,7 +9,7 @@ namespace rb {
 class Scene;
 class GameObject;
 class Canvas;
-class Image;
+class UiImage;
 class Text;
 class Button;
 class Toggle;
@@ -22,7 +22,7 @@ Canvas* CreateCanvas(Scene& scene, std::string name, int sortingOrder = 0, std::
 // centre (or from `anchor` of the parent).
 GameObject* CreateRect(GameObject* parent, std::string name, Vector2 anchoredPosition, Vector2 size,
                        Vector2 anchor = {0.5f, 0.5f});
-Image* CreateImage(GameObject* parent, std::string name, Vector2 anchoredPosition, Vector2 size,
+UiImage* CreateImage(GameObject* parent, std::string name, Vector2 anchoredPosition, Vector2 size,
                    Color color = Color::white(), std::string sprite = {});
 Text* CreateText(GameObject* parent, std::string name, Vector2 anchoredPosition, Vector2 size, std::string text,
                  int fontSize = 32);

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -83,16 +84,16 @@ void UiSystem::Unregister(Canvas* canvas) {
 std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     struct Keyed {
         Canvas* canvas;
-        int layer, order;
+        int key;
         std::vector<int> path;
     };
     std::vector<Keyed> keyed;
     for (const auto& ref : canvases_)
         if (Canvas* c = ref.Get(); c && c->isActiveAndEnabled())
-            keyed.push_back({c, c->EffectiveLayer(), c->EffectiveOrder(), TreePath(c->gameObject())});
+            keyed.push_back({c, c->ScreenSortingOrder(), TreePath(c->gameObject())});
+    // The same key the renderer sorts screen layers by, then tree order, so what is hit is what is seen on top.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
+        if (a.key != b.key) return a.key < b.key;
         return a.path < b.path;
     });
     std::vector<Canvas*> out;
@@ -100,23 +101,28 @@ std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     return out;
 }
 
+std::vector<Graphic*> UiSystem::GraphicsOf(const Canvas* canvas) const {
+    std::vector<Graphic*> out;
+    // Depth first through the canvas' own objects; a nested canvas is a unit of its own.
+    std::vector<GameObject*> stack{canvas->gameObject()};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->activeInHierarchy() || g->IsDestroyed()) continue;
+        if (g != canvas->gameObject() && g->GetComponent<Canvas>()) continue;
+        for (const auto& c : g->components())
+            if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
+                out.push_back(graphic);
+        const auto& children = g->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
 std::vector<UiSystem::Entry> UiSystem::GraphicsInOrder() const {
     std::vector<Entry> out;
-    for (Canvas* canvas : CanvasesInOrder()) {
-        // Depth first through the canvas' own objects; a nested canvas is a unit of its own.
-        std::vector<GameObject*> stack{canvas->gameObject()};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            if (!g->activeInHierarchy() || g->IsDestroyed()) continue;
-            if (g != canvas->gameObject() && g->GetComponent<Canvas>()) continue;
-            for (const auto& c : g->components())
-                if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
-                    out.push_back({graphic, canvas});
-            const auto& children = g->children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
-        }
-    }
+    for (Canvas* canvas : CanvasesInOrder())
+        for (Graphic* g : GraphicsOf(canvas)) out.push_back({g, canvas});
     return out;
 }
 
@@ -131,19 +137,31 @@ Graphic* UiSystem::Raycast(Vector2 point) const {
     return nullptr;
 }
 
-std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
+std::vector<UiDrawItem> UiSystem::BuildDrawList(const Canvas* canvas) const {
     std::vector<UiDrawItem> out;
-    for (const Entry& e : GraphicsInOrder()) {
-        Color color = e.graphic->EffectiveColor();
-        color.a *= EvaluateGroups(e.graphic->gameObject()).alpha;
+    if (!canvas || !canvas->isActiveAndEnabled()) return out;
+    int layer = canvas->EffectiveLayer();
+    int order = canvas->EffectiveOrder();
+    for (Graphic* g : GraphicsOf(canvas)) {
+        Color color = g->EffectiveColor();
+        color.a *= EvaluateGroups(g->gameObject()).alpha;
         if (color.a <= 0.0f) continue;
         size_t first = out.size();
-        e.graphic->AppendDraw(out);
+        g->AppendDraw(out);
         for (size_t i = first; i < out.size(); ++i) {
             out[i].color = color;
-            out[i].sortingLayer = e.canvas->EffectiveLayer();
-            out[i].sortingOrder = e.canvas->EffectiveOrder();
+            out[i].sortingLayer = layer;
+            out[i].sortingOrder = order;
         }
+    }
+    return out;
+}
+
+std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
+    std::vector<UiDrawItem> out;
+    for (Canvas* canvas : CanvasesInOrder()) {
+        auto items = BuildDrawList(canvas);
+        std::move(items.begin(), items.end(), std::back_inserter(out));
     }
     return out;
 }

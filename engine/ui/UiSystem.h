@@ -33,10 +33,13 @@ public:
         Canvas* canvas;
     };
     std::vector<Entry> GraphicsInOrder() const;
+    // The graphics one canvas draws itself (not those of canvases nested in it), bottom first.
+    std::vector<Graphic*> GraphicsOf(const Canvas* canvas) const;
     // The topmost graphic under a canvas point that takes pointers, or null.
     Graphic* Raycast(Vector2 canvasPoint) const;
     // What to draw this frame, bottom first.
     std::vector<UiDrawItem> BuildDrawList() const;
+    std::vector<UiDrawItem> BuildDrawList(const Canvas* canvas) const;
 
     // Routes one frame's pointer events (the frame hook passes Input::PointerEvents()).
     void ProcessPointerEvents(const std::vector<PointerEvent>& events);

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UiFixture.h"
@@ -42,7 +42,7 @@ TEST(ImageFill, AmountsAreClampedAndCutTheRectangleAndTheSprite) {
     for (const auto& c : cases) {
         UiFixture f;
         Canvas* canvas = ui::CreateCanvas(f.scene, "hud");
-        Image* bar = ui::CreateImage(canvas->gameObject(), "bossHp", {0, 0}, {200, 40}, Color::red(), "bar");
+        UiImage* bar = ui::CreateImage(canvas->gameObject(), "bossHp", {0, 0}, {200, 40}, Color::red(), "bar");
         bar->fillMethod = c.method;
         bar->fillOrigin = c.origin;
         bar->SetFillAmount(c.amount);
@@ -59,7 +59,7 @@ TEST(ImageFill, AmountsAreClampedAndCutTheRectangleAndTheSprite) {
 TEST(ImageFill, HitTestUsesTheWholeRectangle) {
     UiFixture f;
     Canvas* canvas = ui::CreateCanvas(f.scene, "hud");
-    Image* bar = ui::CreateImage(canvas->gameObject(), "bar", {0, 0}, {200, 40});
+    UiImage* bar = ui::CreateImage(canvas->gameObject(), "bar", {0, 0}, {200, 40});
     bar->fillMethod = FillMethod::Horizontal;
     bar->SetFillAmount(0.1f);
     EXPECT_EQ(f.ui().Raycast({730, 360}), bar);
@@ -67,18 +67,18 @@ TEST(ImageFill, HitTestUsesTheWholeRectangle) {
 
 TEST(ImageNativeSize, UsesTheSpriteSizeWhenKnown) {
     UiFixture f;
-    Image::SetSpriteSizeLookup([](const std::string& name) -> std::optional<Vector2> {
+    UiImage::SetSpriteSizeLookup([](const std::string& name) -> std::optional<Vector2> {
         if (name == "coin_x2") return Vector2{96, 64};
         return std::nullopt;
     });
     Canvas* canvas = ui::CreateCanvas(f.scene, "hud");
-    Image* known = ui::CreateImage(canvas->gameObject(), "a", {0, 0}, {10, 10}, Color::white(), "coin_x2");
-    Image* unknown = ui::CreateImage(canvas->gameObject(), "b", {0, 0}, {10, 10}, Color::white(), "missing");
+    UiImage* known = ui::CreateImage(canvas->gameObject(), "a", {0, 0}, {10, 10}, Color::white(), "coin_x2");
+    UiImage* unknown = ui::CreateImage(canvas->gameObject(), "b", {0, 0}, {10, 10}, Color::white(), "missing");
     EXPECT_TRUE(known->SetNativeSize());
     EXPECT_EQ(known->rectTransform()->Size(), (Vector2{96, 64}));
     EXPECT_FALSE(unknown->SetNativeSize());
     EXPECT_EQ(unknown->rectTransform()->Size(), (Vector2{10, 10}));
-    Image::SetSpriteSizeLookup(nullptr);
+    UiImage::SetSpriteSizeLookup(nullptr);
 }
 
 TEST(DrawList, CanvasOrderTreeOrderAndGroupAlpha) {
@@ -88,7 +88,7 @@ TEST(DrawList, CanvasOrderTreeOrderAndGroupAlpha) {
     ui::CreateImage(popup->gameObject(), "panel", {0, 0}, {400, 300}, Color::white(), "panel");
     Text* label = ui::CreateText(popup->gameObject(), "title", {0, 100}, {300, 60}, "Paused", 40);
     label->alignment = TextAnchor::UpperCenter;
-    Image* hp = ui::CreateImage(hud->gameObject(), "hp", {-500, 300}, {50, 50}, Color(1, 0, 0, 0.8f), "heart");
+    UiImage* hp = ui::CreateImage(hud->gameObject(), "hp", {-500, 300}, {50, 50}, Color(1, 0, 0, 0.8f), "heart");
     popup->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
     ui::CreateImage(hud->gameObject(), "hidden", {0, 0}, {50, 50})->gameObject()->SetActive(false);
     ui::CreateImage(hud->gameObject(), "clear", {0, 0}, {50, 50}, Color::clear());

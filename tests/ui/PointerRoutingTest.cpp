@@ -2,7 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "ui/UiFixture.h"
 
 namespace rb {
@@ -259,7 +259,7 @@ TEST(PointerRouting, PressedButtonTakesThePressedTint) {
     UiFixture f;
     Canvas* c = ui::CreateCanvas(f.scene, "c");
     Button* b = f.LoggingButton(c->gameObject(), "b", {0, 0}, {100, 100});
-    auto* img = b->gameObject()->GetComponent<Image>();
+    auto* img = b->gameObject()->GetComponent<UiImage>();
     f.engine.RunFrames(1);
     EXPECT_EQ(img->tint, b->normalColor);
     f.Down(1, {640, 360});

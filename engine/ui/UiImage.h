@@ -14,7 +14,7 @@ enum class FillMethod { None, Horizontal, Vertical };
 // Which edge a fill grows from.
 enum class FillOrigin { Start, End };  // Start: left or bottom; End: right or top
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     std::string spriteName;  // empty: a plain rectangle in `color`
     FillMethod fillMethod = FillMethod::None;
@@ -27,7 +27,7 @@ public:
     // Sizes the rectangle to the sprite's own size; false (and unchanged) when it is unknown.
     bool SetNativeSize();
 
-    // Looks up a sprite region's size in canvas units; the renderer installs it.
+    // Looks up a sprite region's size in canvas units; the loaded atlases by default (null restores that).
     using SizeLookup = std::function<std::optional<Vector2>(const std::string& spriteName)>;
     static void SetSpriteSizeLookup(SizeLookup lookup);
 

@@ -1,23 +1,31 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Atlas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace rb {
 namespace {
-Image::SizeLookup& Lookup() {
-    static Image::SizeLookup lookup;
+// Atlas pictures are drawn for the reference canvas: one pixel is one canvas unit.
+std::optional<Vector2> AtlasSize(const std::string& name) {
+    SpriteRef s = AtlasLibrary::Get().FindSprite(name);
+    if (!s) return std::nullopt;
+    return Vector2{static_cast<float>(s->w), static_cast<float>(s->h)};
+}
+
+UiImage::SizeLookup& Lookup() {
+    static UiImage::SizeLookup lookup = AtlasSize;
     return lookup;
 }
 }  // namespace
 
-void Image::SetSpriteSizeLookup(SizeLookup lookup) { Lookup() = std::move(lookup); }
+void UiImage::SetSpriteSizeLookup(SizeLookup lookup) { Lookup() = lookup ? std::move(lookup) : SizeLookup(AtlasSize); }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
+void UiImage::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
 
-bool Image::SetNativeSize() {
+bool UiImage::SetNativeSize() {
     RectTransform* rt = rectTransform();
     if (!rt || spriteName.empty() || !Lookup()) return false;
     auto size = Lookup()(spriteName);
@@ -26,7 +34,7 @@ bool Image::SetNativeSize() {
     return true;
 }
 
-void Image::AppendDraw(std::vector<UiDrawItem>& out) const {
+void UiImage::AppendDraw(std::vector<UiDrawItem>& out) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     UiDrawItem item;
