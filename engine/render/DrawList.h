@@ -40,7 +40,7 @@ struct SortKey {
 struct DrawItem {
     SortKey key;
     const Texture* texture = nullptr;
-    uint32_t firstVertex = 0, vertexCount = 0;  // triangles: 3 vertices each
+    uint32_t firstIndex = 0, indexCount = 0;    // triangles: 3 indices each, into vertices()
     std::optional<Rect> clip;                   // in the list's own units
 };
 
@@ -60,15 +60,24 @@ public:
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<Vertex2D>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
     std::vector<DrawItem>& items() { return items_; }
+    // Orders the items by key (stable for equal keys).
+    void Sort();
+    // Keeps a texture made for this frame (a text) alive until Clear.
+    void Retain(std::shared_ptr<const Texture> texture) { retained_.push_back(std::move(texture)); }
 
 private:
-    DrawItem& Open(const Texture& texture, size_t vertexCount);
+    // Starts (or extends, when texture, key and clip match the last item) an item.
+    DrawItem& Open(const Texture& texture);
     SortKey key_;
     uint32_t sequence_ = 0;
     std::optional<Rect> clip_;
     std::vector<DrawItem> items_;
     std::vector<Vertex2D> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<std::shared_ptr<const Texture>> retained_;
+    bool keyChanged_ = true;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -114,7 +123,6 @@ public:
 
 private:
     DrawList* list_;
-    int canvasOrder_ = 0;
     std::vector<Rect> clips_;
 };
 

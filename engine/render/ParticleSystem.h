@@ -77,13 +77,14 @@ public:
     void Clear() { particles_.clear(); }
     void Emit(int count);
 
+    // Emitting, or emission has ended and particles are still alive.
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return playing_ && emitting_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
     // Copies up to out.size() live particles into out; returns how many were copied.
     int GetParticles(std::vector<Particle>& out) const;
-    // Replaces the first `count` live particles (and drops the rest).
+    // The live particles become the first `count` of `in` (capped by the maximum count).
     void SetParticles(const std::vector<Particle>& in, int count);
     const std::vector<Particle>& particles() const { return particles_; }
 

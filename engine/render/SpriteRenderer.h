@@ -9,7 +9,9 @@
 
 namespace rb {
 
-enum class SpriteDrawMode { Simple, Sliced, Tiled };
+// Simple: the sprite at its own size (times the transform). Stretched: the region stretched over
+// `size`. Tiled: the region repeated over `size`, scrolled by the main texture offset.
+enum class SpriteDrawMode { Simple, Stretched, Tiled };
 
 class SpriteRenderer final : public Renderer {
 public:

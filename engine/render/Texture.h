@@ -12,6 +12,11 @@ namespace rb {
 class Texture {
 public:
     Texture(std::string name, Image image);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    // False once the texture with this id is gone; devices drop their copies then.
+    static bool IsAlive(uint64_t id);
 
     const std::string& name() const { return name_; }
     int width() const { return image_.width(); }

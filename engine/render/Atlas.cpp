@@ -1,0 +1,162 @@
+#include "engine/render/Atlas.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace rb {
+namespace {
+
+using Json = nlohmann::json;
+
+bool ReadInt(const Json& obj, const char* key, int& out) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number_integer()) return false;
+    out = it->get<int>();
+    return true;
+}
+
+std::string RegionLabel(const Json& region, size_t index) {
+    auto it = region.find("name");
+    if (it != region.end() && it->is_string()) return "region '" + it->get<std::string>() + "'";
+    return "region #" + std::to_string(index);
+}
+
+}  // namespace
+
+std::shared_ptr<Atlas> Atlas::Load(const std::string& indexPath, std::string& error) {
+    auto fail = [&](const std::string& what) {
+        error = "atlas " + indexPath + ": " + what;
+        return nullptr;
+    };
+    std::ifstream in(indexPath, std::ios::binary);
+    if (!in) return fail("cannot open the index");
+    std::stringstream text;
+    text << in.rdbuf();
+    Json doc = Json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return fail("the index is not a JSON object (damaged file?)");
+
+    int version = 0;
+    if (!ReadInt(doc, "version", version) || version != 1) return fail("unsupported or missing \"version\" (want 1)");
+    auto img = doc.find("image");
+    if (img == doc.end() || !img->is_string() || img->get<std::string>().empty())
+        return fail("missing \"image\"");
+    float ppu = 100.0f;
+    if (auto p = doc.find("pixelsPerUnit"); p != doc.end()) {
+        if (!p->is_number() || p->get<float>() <= 0) return fail("\"pixelsPerUnit\" must be a positive number");
+        ppu = p->get<float>();
+    }
+    auto regions = doc.find("regions");
+    if (regions == doc.end() || !regions->is_array()) return fail("missing \"regions\" list");
+
+    std::string imageName = img->get<std::string>();
+    std::filesystem::path imagePath = std::filesystem::path(indexPath).parent_path() / imageName;
+    std::string imageError;
+    std::optional<Image> picture = Image::Load(imagePath.string(), imageError);
+    if (!picture) return fail("picture '" + imageName + "' is missing or unreadable (" + imageError + ")");
+
+    int declaredW = 0, declaredH = 0;
+    if (ReadInt(doc, "width", declaredW) && ReadInt(doc, "height", declaredH) &&
+        (declaredW != picture->width() || declaredH != picture->height()))
+        return fail("index says the picture is " + std::to_string(declaredW) + "x" + std::to_string(declaredH) +
+                    " but '" + imageName + "' is " + std::to_string(picture->width()) + "x" +
+                    std::to_string(picture->height()));
+
+    auto atlas = std::shared_ptr<Atlas>(new Atlas());
+    atlas->path_ = indexPath;
+    atlas->texture_ = std::make_shared<Texture>(imageName, std::move(*picture));
+    const int texW = atlas->texture_->width(), texH = atlas->texture_->height();
+
+    for (size_t i = 0; i < regions->size(); ++i) {
+        const Json& r = (*regions)[i];
+        if (!r.is_object()) return fail("region #" + std::to_string(i) + " is not an object");
+        std::string label = RegionLabel(r, i);
+        auto name = r.find("name");
+        if (name == r.end() || !name->is_string() || name->get<std::string>().empty())
+            return fail(label + " has no name");
+        auto s = std::make_shared<Sprite>();
+        s->name = name->get<std::string>();
+        if (!ReadInt(r, "x", s->x) || !ReadInt(r, "y", s->y) || !ReadInt(r, "w", s->w) || !ReadInt(r, "h", s->h))
+            return fail(label + " needs whole numbers x, y, w and h");
+        if (s->w <= 0 || s->h <= 0) return fail(label + " has an empty size");
+        if (s->x < 0 || s->y < 0 || s->x + s->w > texW || s->y + s->h > texH)
+            return fail(label + " lies outside the " + std::to_string(texW) + "x" + std::to_string(texH) + " picture");
+        if (auto pv = r.find("pivot"); pv != r.end()) {
+            if (!pv->is_array() || pv->size() != 2 || !(*pv)[0].is_number() || !(*pv)[1].is_number())
+                return fail(label + " has a pivot that is not two numbers");
+            s->pivot = {(*pv)[0].get<float>(), (*pv)[1].get<float>()};
+        }
+        s->pixelsPerUnit = ppu;
+        s->texture = atlas->texture_;
+        if (atlas->byName_.count(s->name)) return fail(label + " appears twice");
+        atlas->byName_[s->name] = s;
+        atlas->sprites_.push_back(std::move(s));
+    }
+    return atlas;
+}
+
+SpriteRef Atlas::Find(std::string_view regionName) const {
+    auto it = byName_.find(std::string(regionName));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+AtlasLibrary& AtlasLibrary::Get() {
+    static AtlasLibrary library;
+    return library;
+}
+
+std::string AtlasLibrary::DefaultFolder() { return std::string(RB_BUILD_ASSET_DIR) + "/atlases"; }
+
+int AtlasLibrary::LoadFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        Log::Warn("atlases: no folder " + folder);
+        return 0;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    int loaded = 0;
+    for (const auto& f : files) {
+        std::string error;
+        if (Add(f.string(), error)) ++loaded;
+    }
+    return loaded;
+}
+
+bool AtlasLibrary::Add(const std::string& indexPath, std::string& error) {
+    auto atlas = Atlas::Load(indexPath, error);
+    if (!atlas) {
+        Log::Error(error);
+        return false;
+    }
+    Add(std::move(atlas));
+    return true;
+}
+
+void AtlasLibrary::Add(std::shared_ptr<Atlas> atlas) {
+    if (atlas) atlases_.push_back(std::move(atlas));
+}
+
+SpriteRef AtlasLibrary::FindSprite(std::string_view regionName) const {
+    for (auto it = atlases_.rbegin(); it != atlases_.rend(); ++it)
+        if (auto s = (*it)->Find(regionName)) return s;
+    std::string key(regionName);
+    if (!warned_[key]) {
+        warned_[key] = true;
+        Log::Warn("atlases: no region named '" + key + "'");
+    }
+    return nullptr;
+}
+
+void AtlasLibrary::Clear() {
+    atlases_.clear();
+    warned_.clear();
+}
+
+}  // namespace rb

@@ -1,0 +1,237 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace rb {
+
+struct RenderDevice::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool ownsVideo = false;
+    std::unordered_map<uint64_t, SDL_Texture*> textures;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    int drawCalls = 0;
+    SDL_Rect canvasArea{0, 0, 0, 0};
+
+    ~Impl() {
+        for (auto& [id, t] : textures) SDL_DestroyTexture(t);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (surface) SDL_FreeSurface(surface);
+        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    SDL_Texture* Upload(const Texture& texture) {
+        auto it = textures.find(texture.id());
+        if (it != textures.end()) return it->second;
+        const Image& img = texture.image();
+        SDL_Texture* t = nullptr;
+        if (!img.empty()) {
+            t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width(), img.height());
+            if (t) {
+                SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.width() * 4);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            } else {
+                Log::Error("render: cannot upload texture '" + texture.name() + "': " + SDL_GetError());
+            }
+        }
+        textures[texture.id()] = t;
+        return t;
+    }
+
+    void DropDeadTextures() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (Texture::IsAlive(it->first)) {
+                ++it;
+                continue;
+            }
+            if (it->second) SDL_DestroyTexture(it->second);
+            it = textures.erase(it);
+        }
+    }
+};
+
+RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+    auto device = std::unique_ptr<RenderDevice>(new RenderDevice());
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    device->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!device->impl_->surface) {
+        Log::Error(std::string("render: cannot make an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    device->impl_->renderer = SDL_CreateSoftwareRenderer(device->impl_->surface);
+    if (!device->impl_->renderer) {
+        Log::Error(std::string("render: cannot make the software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return device;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowSettings& settings, std::string& error) {
+    auto device = std::unique_ptr<RenderDevice>(new RenderDevice());
+    Impl& d = *device->impl_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video driver: ") + SDL_GetError();
+        return nullptr;
+    }
+    d.ownsVideo = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    d.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(settings.width, 64), std::max(settings.height, 64), flags);
+    if (!d.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(d.window, 320, 180);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    d.renderer = SDL_CreateRenderer(d.window, -1, rflags);
+    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d.renderer) {
+        error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(d.renderer, &info) == 0)
+        Log::Info(std::string("render: window renderer '") + info.name + "'" +
+                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+    return device;
+}
+
+bool RenderDevice::headless() const { return impl_->window == nullptr; }
+
+int RenderDevice::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return w;
+}
+
+int RenderDevice::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return h;
+}
+
+void RenderDevice::OnResized() {
+    // The output size is read afresh every frame; a resize only needs the old picture gone.
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void RenderDevice::SetFullscreen(bool fullscreen) {
+    if (impl_->window) SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+uint32_t RenderDevice::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
+void RenderDevice::BeginFrame(Color background, Color barColor) {
+    Impl& d = *impl_;
+    d.drawCalls = 0;
+    d.DropDeadTextures();
+    Letterbox lb = letterbox();
+    d.canvasArea = {lb.x, lb.y, lb.width, lb.height};
+    SDL_RenderSetClipRect(d.renderer, nullptr);
+    Rgba8 bar = Rgba8::FromColor(barColor);
+    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(d.renderer, bar.r, bar.g, bar.b, 255);
+    SDL_RenderClear(d.renderer);
+    Rgba8 bg = Rgba8::FromColor(background);
+    SDL_SetRenderDrawColor(d.renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(d.renderer, &d.canvasArea);
+}
+
+void RenderDevice::Draw(const DrawList& list, const PixelMap& toPixels) {
+    Impl& d = *impl_;
+    const auto& src = list.vertices();
+    if (list.items().empty() || src.empty()) return;
+    d.vertices.resize(src.size());
+    auto byte = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+    for (size_t i = 0; i < src.size(); ++i) {
+        const Vertex2D& v = src[i];
+        SDL_Vertex& o = d.vertices[i];
+        Vector2 p = toPixels.Apply(v.position);
+        o.position = {p.x, p.y};
+        o.tex_coord = {v.uv.x, v.uv.y};
+        o.color = {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)};
+    }
+    auto clipRect = [&](const std::optional<Rect>& clip) {
+        if (!clip) return d.canvasArea;
+        Vector2 a = toPixels.Apply({clip->x, clip->y});
+        Vector2 b = toPixels.Apply({clip->x + clip->width, clip->y + clip->height});
+        int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+        int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&r, &d.canvasArea, &out)) out = {0, 0, 0, 0};
+        return out;
+    };
+
+    const auto& items = list.items();
+    const auto& indices = list.indices();
+    size_t i = 0;
+    while (i < items.size()) {
+        const DrawItem& first = items[i];
+        d.indices.clear();
+        size_t j = i;
+        for (; j < items.size() && items[j].texture == first.texture && items[j].clip == first.clip; ++j)
+            for (uint32_t k = 0; k < items[j].indexCount; ++k)
+                d.indices.push_back(static_cast<int>(indices[items[j].firstIndex + k]));
+        i = j;
+        SDL_Rect clip = clipRect(first.clip);
+        if (clip.w <= 0 || clip.h <= 0 || d.indices.empty() || !first.texture) continue;
+        SDL_RenderSetClipRect(d.renderer, &clip);
+        SDL_Texture* tex = d.Upload(*first.texture);
+        if (!tex) continue;
+        SDL_RenderGeometry(d.renderer, tex, d.vertices.data(), static_cast<int>(d.vertices.size()), d.indices.data(),
+                           static_cast<int>(d.indices.size()));
+        ++d.drawCalls;
+    }
+    SDL_RenderSetClipRect(d.renderer, nullptr);
+}
+
+void RenderDevice::Present() {
+    if (impl_->window) SDL_RenderPresent(impl_->renderer);
+    else SDL_RenderFlush(impl_->renderer);
+}
+
+std::optional<Image> RenderDevice::ReadPixels() const {
+    Impl& d = *impl_;
+    SDL_RenderFlush(d.renderer);
+    int w = width(), h = height();
+    if (w <= 0 || h <= 0) return std::nullopt;
+    Image img(w, h);
+    if (d.surface) {
+        SDL_LockSurface(d.surface);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&img.pixels()[static_cast<size_t>(y) * w],
+                        static_cast<const uint8_t*>(d.surface->pixels) + static_cast<size_t>(y) * d.surface->pitch,
+                        static_cast<size_t>(w) * 4);
+        SDL_UnlockSurface(d.surface);
+    } else if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels().data(), w * 4) != 0) {
+        Log::Error(std::string("render: cannot read the frame back: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    for (auto& p : img.pixels()) p.a = 255;  // the frame is opaque; the back end may leave alpha unset
+    return img;
+}
+
+int RenderDevice::drawCalls() const { return impl_->drawCalls; }
+
+}  // namespace rb
