@@ -71,7 +71,9 @@ Tween& Tween::SetSpeedBased(bool speedBased) {
 Tween& Tween::SetUpdate(bool unscaled) { RB_WITH_SLOT(s->unscaled = unscaled); }
 
 Tween& Tween::SetTarget(const Object& target) {
-    RB_WITH_SLOT(s->token = target.Token(); s->gameObject = dynamic_cast<const GameObject*>(&target));
+    // A component's tweens also end as soon as its object is marked for destruction.
+    RB_WITH_SLOT(s->token = target.Token(); s->gameObject = dynamic_cast<const GameObject*>(&target);
+                 if (!s->gameObject) if (auto* c = dynamic_cast<const Component*>(&target)) s->gameObject = c->gameObject());
 }
 
 Tween& Tween::SetId(int id) { RB_WITH_SLOT(s->id = id); }
