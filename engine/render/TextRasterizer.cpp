@@ -151,6 +151,8 @@ struct TextRasterizer::Impl {
             }
             if (cp == '\t') cp = ' ';
             if (cp < 0x20 || cp == 0xFFFD) continue;
+            // Fonts may claim the selectors and joiners, but alone they only print as boxes.
+            if (IsEmojiShaper(cp) && emojiPath.empty()) continue;
             bool inMain = TTF_GlyphIsProvided32(font, cp) != 0;
             if (!inMain && !emojiPath.empty() && !IsEmojiShaper(cp)) {
                 TTF_Font* e = Emoji(TTF_FontHeight(font));
@@ -238,7 +240,9 @@ Vector2 TextRasterizer::Measure(std::string_view text, const TextStyle& style, f
     if (!Available()) return {};
     TTF_Font* font = impl_->Font(static_cast<int>(std::lround(style.fontSize)), style.bold);
     if (!font) return {};
-    auto lines = impl_->Layout(font, impl_->Filter(text, font), style.wrap ? maxWidth : 0);
+    std::string printable = impl_->Filter(text, font);
+    if (printable.empty()) return {};
+    auto lines = impl_->Layout(font, printable, style.wrap ? maxWidth : 0);
     float w = 0;
     for (const auto& l : lines) w = std::max(w, static_cast<float>(Impl::Width(font, l)));
     float lineHeight = TTF_FontLineSkip(font) * style.lineSpacing;

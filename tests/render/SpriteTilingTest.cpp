@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "RenderTestSupport.h"
+#include "engine/render/DrawList.h"
+
+namespace rb {
+namespace {
+
+// The distinct vertical tile edges (local y) and the v range each tile shows.
+struct Tiles {
+    std::set<float> edgesY;
+    int quads = 0;
+};
+
+Tiles Collect(const DrawList& list) {
+    Tiles t;
+    t.quads = static_cast<int>(list.indices().size() / 6);
+    for (const auto& v : list.vertices()) t.edgesY.insert(std::round(v.position.y * 1000) / 1000);
+    return t;
+}
+
+TEST(SpriteTiling, TiledFillRepeatsTheRegionAndCutsTheLastTile) {
+    struct Case {
+        const char* name;
+        Vector2 size;
+        float offsetY;
+        int quads;
+        std::set<float> edges;
+    };
+    // 1 x 1 unit sprite, pivot at the bottom so y runs from 0.
+    const Case cases[] = {
+        {"exact fit", {1, 3}, 0, 3, {0, 1, 2, 3}},
+        {"partial last tile", {1, 2.5f}, 0, 3, {0, 1, 2, 2.5f}},
+        {"offset shifts the seams", {1, 2}, 0.25f, 3, {0, 0.75f, 1.75f, 2}},
+        {"offset of whole repeats changes nothing", {1, 2}, 3.0f, 2, {0, 1, 2}},
+        {"narrow and wide", {2.5f, 1}, 0, 3, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        test::RenderFixture f;
+        auto* sr = f.AddSprite("column", test::SolidSprite({255, 255, 255, 255}), {0, 0, 0});
+        sr->pivot = Vector2{0, 0};
+        sr->drawMode = SpriteDrawMode::Tiled;
+        sr->size = c.size;
+        MaterialPropertyBlock block;
+        block.SetMainTextureScaleOffset({1, 1}, {0, c.offsetY});
+        sr->SetPropertyBlock(block);
+        DrawList list;
+        sr->Draw(list);
+        Tiles t = Collect(list);
+        EXPECT_EQ(t.quads, c.quads) << c.name;
+        EXPECT_EQ(t.edgesY, c.edges) << c.name;
+    }
+}
+
+TEST(SpriteTiling, ScrolledTileShowsTheMatchingPartOfTheRegion) {
+    // Bottom half red, top half green; a 0.5 offset moves the green half to the bottom.
+    Image img(100, 100, Rgba8{0, 255, 0, 255});
+    for (int y = 50; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) img.Set(x, y, Rgba8{255, 0, 0, 255});
+    auto sprite = Sprite::FromTexture(std::make_shared<Texture>("halves", std::move(img)));
+    test::RenderFixture f;
+    auto* sr = f.AddSprite("column", sprite, {0, 0, 0});
+    sr->drawMode = SpriteDrawMode::Tiled;
+    sr->size = {1, 1};
+    Image plain = f.Frame();
+    EXPECT_EQ(plain.At(640, 390), (Rgba8{255, 0, 0, 255})) << "bottom of the column shows the bottom half";
+    MaterialPropertyBlock block;
+    block.SetMainTextureScaleOffset({1, 1}, {0, 0.5f});
+    sr->SetPropertyBlock(block);
+    Image scrolled = f.Frame();
+    EXPECT_EQ(scrolled.At(640, 390), (Rgba8{0, 255, 0, 255}));
+}
+
+TEST(SpriteTiling, TinySpriteOverHugeAreaStopsAtTheTileLimit) {
+    test::RenderFixture f;
+    auto* sr = f.AddSprite("floor", test::SolidSprite({255, 255, 255, 255}, 1, 1), {0, 0, 0});
+    sr->drawMode = SpriteDrawMode::Tiled;
+    sr->size = {1000, 1000};  // 100,000 tiles each way
+    DrawList list;
+    sr->Draw(list);
+    EXPECT_LE(list.indices().size() / 6, 128u * 128u);
+}
+
+}  // namespace
+}  // namespace rb
