@@ -3,6 +3,7 @@
 // Listeners added or removed while the list is being invoked take effect from the next call.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,23 +21,26 @@ public:
     Id Add(Fn fn) {
         if (!fn) return 0;
         Id id = ++nextId_;
-        listeners_.push_back({id, std::move(fn)});
+        Mutable().push_back({id, std::move(fn)});
         return id;
     }
     EventList& operator+=(Fn fn) { Add(std::move(fn)); return *this; }
     EventList& operator=(Fn fn) { Clear(); Add(std::move(fn)); return *this; }
     void Remove(Id id) {
-        std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+        if (!listeners_) return;
+        std::erase_if(Mutable(), [id](const Listener& l) { return l.id == id; });
     }
-    void Clear() { listeners_.clear(); }
-    bool Empty() const { return listeners_.empty(); }
+    void Clear() { listeners_.reset(); }
+    bool Empty() const { return Count() == 0; }
     explicit operator bool() const { return !Empty(); }
-    size_t Count() const { return listeners_.size(); }
+    size_t Count() const { return listeners_ ? listeners_->size() : 0; }
 
     void Invoke(Args... args) const {
-        if (listeners_.empty()) return;
-        auto snapshot = listeners_;
-        for (auto& l : snapshot) l.fn(args...);
+        // Holding the list keeps it unchanged for this call: a change made by a listener copies
+        // it first (copy on write), so invoking costs no copy of the listeners.
+        std::shared_ptr<const std::vector<Listener>> current = listeners_;
+        if (!current) return;
+        for (const auto& l : *current) l.fn(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -45,7 +49,12 @@ private:
         Id id;
         Fn fn;
     };
-    std::vector<Listener> listeners_;
+    std::vector<Listener>& Mutable() {
+        if (!listeners_) listeners_ = std::make_shared<std::vector<Listener>>();
+        else if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
+        return *listeners_;
+    }
+    std::shared_ptr<std::vector<Listener>> listeners_;
     Id nextId_ = 0;
 };
 

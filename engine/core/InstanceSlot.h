@@ -3,7 +3,7 @@
 // Derive as `class Hud : public Component, public SingleInstance<Hud>` and call ClaimInstance()
 // in Awake: an earlier live instance has its object destroyed (deferred), and Instance() reads
 // nullptr once the holder is gone. ReleaseInstance() empties the slot at once (e.g. in OnDestroy).
-#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace rb {
 
@@ -23,8 +23,11 @@ protected:
         T* self = static_cast<T*>(this);
         T* earlier = slot_.Get();
         if (earlier && earlier != self) {
-            // Two instances on one object: taking the object would take the newcomer too.
-            if (earlier->gameObject() == self->gameObject()) Destroy(earlier);
+            // When the newcomer sits on the earlier one's object or below it, taking that object
+            // would take the newcomer too: only the earlier component goes then.
+            bool below = false;
+            for (const GameObject* g = self->gameObject(); g && !below; g = g->parent()) below = g == earlier->gameObject();
+            if (below) Destroy(earlier);
             else Destroy(earlier->gameObject());
         }
         slot_ = self;

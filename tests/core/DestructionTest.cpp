@@ -84,20 +84,27 @@ TEST(Destruction, DestroyingInsideCallbacksIsSafe) {
     // and nothing may touch freed memory on the way (the sanitizer build checks that).
     const Case cases[] = {
         {"self in Update", [](Recorder& v, Recorder&) { v.onUpdate = [](Recorder& s) { rb::Destroy(s.gameObject()); }; }},
-        {"other in Update", [](Recorder& v, Recorder& k) { k.onUpdate = [&v](Recorder&) { rb::Destroy(v.gameObject()); }; }},
+        {"other in Update", [](Recorder& v, Recorder& k) {
+             k.onUpdate = [ref = rb::WeakRef<Recorder>(&v)](Recorder&) { if (ref) rb::Destroy(ref->gameObject()); };
+         }},
         {"twice in one frame", [](Recorder& v, Recorder& k) {
-             k.onUpdate = [&v](Recorder&) { rb::Destroy(v.gameObject()); rb::Destroy(v.gameObject()); rb::Destroy(&v); };
+             k.onUpdate = [ref = rb::WeakRef<Recorder>(&v)](Recorder&) {
+                 if (!ref) return;
+                 rb::Destroy(ref->gameObject());
+                 rb::Destroy(ref->gameObject());
+                 rb::Destroy(ref.Get());
+             };
          }},
         {"in Start", [](Recorder& v, Recorder&) { v.onStart = [](Recorder& s) { rb::Destroy(s.gameObject()); }; }},
         {"immediate in Update", [](Recorder& v, Recorder&) {
              v.onUpdate = [](Recorder& s) { s.scene()->DestroyImmediate(s.gameObject()); };
          }},
         {"immediate in Start", [](Recorder& v, Recorder& k) {
-             k.onStart = [&v](Recorder& s) { s.scene()->DestroyImmediate(v.gameObject()); };
+             k.onStart = [&v](Recorder& s) { s.scene()->DestroyImmediate(v.gameObject()); };  // Start runs once
          }},
         {"chained from OnDestroy", [](Recorder& v, Recorder& k) {
              k.onUpdate = [](Recorder& s) { rb::Destroy(s.gameObject()); };
-             k.onDestroy = [&v](Recorder&) { rb::Destroy(v.gameObject()); };
+             k.onDestroy = [&v](Recorder&) { rb::Destroy(v.gameObject()); };  // the victim lives until then
          }},
     };
     for (const Case& c : cases) {

@@ -83,6 +83,39 @@ TEST(EventList, ChangesDuringInvokeTakeEffectFromTheNextCall) {
     }
 }
 
+TEST(EventList, CopiesAreIndependent) {
+    rb::EventList<> original;
+    int a = 0, b = 0;
+    original += [&] { ++a; };
+    rb::EventList<> copy = original;
+    copy += [&] { ++b; };
+    original.Invoke();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0) << "adding to a copy must not reach the original";
+    copy.Invoke();
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+    original.Clear();
+    copy.Invoke();
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(copy.Count(), 2u);
+}
+
+TEST(EventList, ListenerMayInvokeTheListAgain) {
+    rb::EventList<int> ev;
+    std::vector<int> seen;
+    ev += [&](int depth) {
+        seen.push_back(depth);
+        if (depth < 2) {
+            ev += [&](int) { seen.push_back(-1); };  // grows the list mid-call
+            ev.Invoke(depth + 1);
+        }
+    };
+    ev.Invoke(0);
+    // Outer call: only the first listener; each nested call sees what was added before it.
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, -1, -1, -1}));
+}
+
 TEST(Operations, SceneEventCallsNamedOperationsWithTheirArgument) {
     rb::Engine engine({.deterministic = true});
     rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();

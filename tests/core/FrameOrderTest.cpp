@@ -33,9 +33,9 @@ public:
 
 // Two fixed steps per frame, so the per-step part of the order shows twice.
 TEST(FrameOrder, OneFrameRunsEveryPhaseInTheWrittenOrder) {
+    Journal j;
     rb::Engine engine({.deterministic = true, .frameTime = 0.04f});
     rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();
-    Journal j;
     auto* go = scene.CreateObject("probe");
     auto* rec = go->AddComponent<Recorder>(j, "c");
     auto* doomedObj = scene.CreateObject("doomed");

@@ -55,6 +55,19 @@ TEST(InstanceSlot, TwoInstancesOnOneObjectOnlyTheEarlierComponentGoes) {
     EXPECT_EQ(Music::Instance(), second);
 }
 
+TEST(InstanceSlot, NewcomerBelowTheEarlierObjectSurvives) {
+    World w;
+    auto* parentObj = w.scene.CreateObject("canvas");
+    auto* first = parentObj->AddComponent<Music>();
+    rb::WeakRef<Music> firstRef = first;
+    auto* childObj = w.scene.CreateObject("panel", parentObj);
+    auto* second = childObj->AddComponent<Music>();
+    w.engine.RunFrames(1);
+    EXPECT_FALSE(firstRef);
+    EXPECT_FALSE(parentObj->IsDestroyed());
+    EXPECT_EQ(Music::Instance(), second);
+}
+
 TEST(InstanceSlot, SlotReadsEmptyOnceTheHolderIsGone) {
     World w;
     auto* go = w.scene.CreateObject("music");
