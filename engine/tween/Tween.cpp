@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/tween/EaseCurve.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSlot.h"
@@ -71,9 +72,17 @@ Tween& Tween::SetSpeedBased(bool speedBased) {
 Tween& Tween::SetUpdate(bool unscaled) { RB_WITH_SLOT(s->unscaled = unscaled); }
 
 Tween& Tween::SetTarget(const Object& target) {
-    // A component's tweens also end as soon as its object is marked for destruction.
-    RB_WITH_SLOT(s->token = target.Token(); s->gameObject = dynamic_cast<const GameObject*>(&target);
-                 if (!s->gameObject) if (auto* c = dynamic_cast<const Component*>(&target)) s->gameObject = c->gameObject());
+    RB_WITH_SLOT(
+        if (s->transform) {
+            // Its life is its transform's object; another target would let it outlive what it writes.
+            if (target.Token() != s->token) Log::Warn("tween: a transform tween keeps its object as target");
+        } else {
+            s->token = target.Token();
+            s->gameObject = dynamic_cast<const GameObject*>(&target);
+            // A component's tweens also end as soon as its object is marked for destruction.
+            if (!s->gameObject)
+                if (auto* c = dynamic_cast<const Component*>(&target)) s->gameObject = c->gameObject();
+        });
 }
 
 Tween& Tween::SetId(int id) { RB_WITH_SLOT(s->id = id); }

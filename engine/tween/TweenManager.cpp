@@ -306,7 +306,8 @@ void TweenManager::Goto(uint32_t index, double time) {
         loop = s->loops - 1;
         within = duration;
     } else if (duration > 0) {
-        loop = static_cast<int64_t>(std::floor(p / duration));
+        // Capped so that a vanishingly short endless loop cannot overflow the count.
+        loop = static_cast<int64_t>(std::min(std::floor(p / duration), 1e15));
         within = std::clamp(p - static_cast<double>(loop) * duration, 0.0, duration);
     }
     // An endless tween of no length sits at its end rather than spinning through loops.

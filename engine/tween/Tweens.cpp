@@ -12,7 +12,7 @@
 namespace rb::Tweens {
 namespace {
 
-TweenManager* ManagerOf(Transform& t) {
+TweenManager* ManagerOf(const Transform& t) {
     Scene* scene = t.gameObject().scene();
     return scene ? &TweenManager::Of(scene->engine()) : TweenManager::Current();
 }
@@ -226,6 +226,59 @@ Tween Wait(float seconds) {
 Sequence NewSequence() {
     TweenManager* m = CurrentManager();
     return m ? m->NewSequence() : Sequence{};
+}
+
+int KillAll(bool complete) {
+    TweenManager* m = TweenManager::Current();
+    return m ? m->KillAll(complete) : 0;
+}
+int PauseAll() {
+    TweenManager* m = TweenManager::Current();
+    return m ? m->PauseAll() : 0;
+}
+int PlayAll() {
+    TweenManager* m = TweenManager::Current();
+    return m ? m->PlayAll() : 0;
+}
+int Kill(const Object& target, bool complete) {
+    TweenManager* m = TweenManager::Current();
+    return m ? m->Kill(target, complete) : 0;
+}
+int Kill(const Transform& target, bool complete) {
+    TweenManager* m = ManagerOf(target);
+    return m ? m->Kill(target, complete) : 0;
+}
+int Pause(const Object& target) {
+    TweenManager* m = TweenManager::Current();
+    return m ? m->Pause(target) : 0;
+}
+int Pause(const Transform& target) {
+    TweenManager* m = ManagerOf(target);
+    return m ? m->Pause(target) : 0;
+}
+int Play(const Object& target) {
+    TweenManager* m = TweenManager::Current();
+    return m ? m->Play(target) : 0;
+}
+int Play(const Transform& target) {
+    TweenManager* m = ManagerOf(target);
+    return m ? m->Play(target) : 0;
+}
+int TogglePause(const Object& target) {
+    TweenManager* m = TweenManager::Current();
+    return m ? m->TogglePause(target) : 0;
+}
+int TogglePause(const Transform& target) {
+    TweenManager* m = ManagerOf(target);
+    return m ? m->TogglePause(target) : 0;
+}
+int Complete(const Object& target) {
+    TweenManager* m = TweenManager::Current();
+    return m ? m->Complete(target) : 0;
+}
+int Complete(const Transform& target) {
+    TweenManager* m = ManagerOf(target);
+    return m ? m->Complete(target) : 0;
 }
 
 }  // namespace rb::Tweens

@@ -15,6 +15,7 @@
 
 namespace rb {
 
+class Object;
 class Transform;
 
 namespace Tweens {
@@ -67,6 +68,22 @@ Tween Fill(std::function<float()> getter, std::function<void(float)> setter, flo
 Tween Wait(float seconds);
 
 Sequence NewSequence();
+
+// Target-wide and global calls on the current engine's tweens (a transform's on its own
+// engine); each returns how many tweens it touched. See TweenManager.
+int KillAll(bool complete = false);
+int PauseAll();
+int PlayAll();
+int Kill(const Object& target, bool complete = false);
+int Kill(const Transform& target, bool complete = false);
+int Pause(const Object& target);
+int Pause(const Transform& target);
+int Play(const Object& target);
+int Play(const Transform& target);
+int TogglePause(const Object& target);
+int TogglePause(const Transform& target);
+int Complete(const Object& target);
+int Complete(const Transform& target);
 
 }  // namespace Tweens
 }  // namespace rb

@@ -236,3 +236,58 @@ TEST_F(TweenTest, TweensRunAfterUpdateAndBeforeLateUpdate) {
 
 }  // namespace
 }  // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+TEST_F(TweenTest, GlobalShortcutsReachTheCurrentEngine) {
+    GameObject* a = MakeObject("a");
+    Tweens::LocalMoveX(a->transform(), 4, 1.0f);
+    Tween timer = Tweens::Wait(1.0f).SetTarget(*a);
+    EXPECT_EQ(Tweens::Pause(a->transform()), 2);
+    EXPECT_EQ(Tweens::PlayAll(), 2);
+    EXPECT_EQ(Tweens::Complete(a->transform()), 2);
+    EXPECT_EQ(a->transform().LocalPosition().x, 4.0f);
+    EXPECT_FALSE(timer.IsActive());
+    Tweens::Wait(1.0f);
+    EXPECT_EQ(Tweens::KillAll(), 1);
+}
+
+TEST_F(TweenTest, TransformTweensKeepTheirObjectAsTarget) {
+    ScopedLogCapture log;
+    GameObject* moved = MakeObject("moved");
+    GameObject* other = MakeObject("other");
+    Tween t = Tweens::LocalMoveX(moved->transform(), 4, 1.0f).SetTarget(*other);
+    EXPECT_TRUE(log.Contains("keeps its object"));
+    Destroy(moved);
+    engine.RunFrames(2);  // the moved object is gone; its tween must not write to it
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(tweens.Kill(*other), 0);
+}
+
+}  // namespace
+}  // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+TEST_F(TweenTest, TweenMadeInACallbackWaitsForTheNextFrameEvenInAReusedSlot) {
+    int calls = 0;
+    Tween victim;
+    Tween fresh;
+    // The first tween's completion frees the second's place and fills it with a new tween,
+    // which the same update pass would otherwise reach and run with this frame's time.
+    Tweens::Wait(kFrame).OnComplete([&] {
+        victim.Kill();
+        fresh = Tweens::Value(0, 1, 1.0f, [&](float) { ++calls; });
+    });
+    victim = Tweens::Wait(1.0f);
+    engine.RunFrames(1);
+    EXPECT_TRUE(fresh.IsActive());
+    EXPECT_EQ(calls, 0);
+    engine.RunFrames(1);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace rb::test
