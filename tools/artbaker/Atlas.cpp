@@ -1,0 +1,117 @@
+#include "Atlas.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <set>
+
+namespace art {
+
+namespace {
+constexpr int kPadding = 2;  // px between regions, so filtering never bleeds a neighbour in
+}
+
+Atlas::~Atlas() {
+    for (auto& r : regions_) cairo_surface_destroy(r.surface);
+}
+
+void Atlas::Add(const std::string& regionName, int w, int h, DrawFn draw, double pivotX, double pivotY) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    draw(cr, w, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    regions_.push_back({regionName, s, w, h, pivotX, pivotY});
+}
+
+bool Atlas::Pack(int width, int& usedHeight) {
+    std::vector<size_t> order(regions_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return regions_[a].h > regions_[b].h; });
+    int x = kPadding, y = kPadding, shelf = 0;
+    for (size_t i : order) {
+        Region& r = regions_[i];
+        if (r.w + 2 * kPadding > width) return false;
+        if (x + r.w + kPadding > width) {
+            y += shelf + kPadding;
+            x = kPadding;
+            shelf = 0;
+        }
+        r.x = x;
+        r.y = y;
+        x += r.w + kPadding;
+        shelf = std::max(shelf, r.h);
+    }
+    usedHeight = y + shelf + kPadding;
+    return true;
+}
+
+bool Atlas::Write(const std::string& directory, int maxSide) {
+    std::set<std::string> names;
+    for (const auto& r : regions_)
+        if (!names.insert(r.name).second) {
+            std::fprintf(stderr, "artbaker: atlas %s has two regions named %s\n", name_.c_str(), r.name.c_str());
+            return false;
+        }
+    // Narrowest power-of-two sheet whose packed height fits within twice its width.
+    int width = 256, height = 0;
+    for (;; width *= 2) {
+        if (width > maxSide) {
+            std::fprintf(stderr, "artbaker: atlas %s does not fit in %d x %d\n", name_.c_str(), maxSide, maxSide);
+            return false;
+        }
+        int used = 0;
+        if (Pack(width, used) && used <= 2 * width && used <= maxSide) {
+            height = 1;
+            while (height < used) height *= 2;
+            break;
+        }
+    }
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(sheet);
+    for (const auto& r : regions_) {
+        cairo_set_source_surface(cr, r.surface, r.x, r.y);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    std::string png = directory + "/" + name_ + ".png";
+    bool ok = cairo_surface_write_to_png(sheet, png.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    if (!ok) {
+        std::fprintf(stderr, "artbaker: cannot write %s\n", png.c_str());
+        return false;
+    }
+    nlohmann::ordered_json doc;
+    doc["version"] = 1;
+    doc["image"] = name_ + ".png";
+    doc["width"] = width;
+    doc["height"] = height;
+    doc["pixelsPerUnit"] = 100;
+    auto& list = doc["regions"] = nlohmann::ordered_json::array();
+    for (const auto& r : regions_) {
+        nlohmann::ordered_json e;
+        e["name"] = r.name;
+        e["x"] = r.x;
+        e["y"] = r.y;
+        e["w"] = r.w;
+        e["h"] = r.h;
+        e["pivot"] = {r.pivotX, r.pivotY};
+        list.push_back(std::move(e));
+    }
+    std::string json = directory + "/" + name_ + ".json";
+    std::ofstream out(json);
+    out << doc.dump(1) << "\n";
+    if (!out) {
+        std::fprintf(stderr, "artbaker: cannot write %s\n", json.c_str());
+        return false;
+    }
+    std::printf("artbaker: %s %dx%d, %zu regions\n", name_.c_str(), width, height, regions_.size());
+    return true;
+}
+
+}  // namespace art

@@ -1,0 +1,15 @@
+#pragma once
+// One function per atlas. Region names are the contract with the skeleton files and the game.
+namespace art {
+
+class Atlas;
+
+void BakeBall(Atlas& atlas);
+void BakeTerrain(Atlas& atlas);
+void BakeBackgrounds(Atlas& atlas);
+void BakeProps(Atlas& atlas);
+void BakeEnemies(Atlas& atlas);
+void BakeEffects(Atlas& atlas);
+void BakeUi(Atlas& atlas);
+
+}  // namespace art

@@ -1,0 +1,40 @@
+// artbaker: draws the game's sprites with Cairo and writes them as atlases.
+//   artbaker --out <directory>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Atlas.h"
+#include "Sheets.h"
+
+int main(int argc, char** argv) {
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: artbaker --out <directory>\n");
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: artbaker --out <directory>\n");
+        return 2;
+    }
+    auto start = std::chrono::steady_clock::now();
+    struct Sheet {
+        const char* name;
+        void (*bake)(art::Atlas&);
+    };
+    const Sheet sheets[] = {{"ball", art::BakeBall},       {"terrain", art::BakeTerrain}, {"backgrounds", art::BakeBackgrounds},
+                            {"props", art::BakeProps},     {"enemies", art::BakeEnemies}, {"effects", art::BakeEffects},
+                            {"ui", art::BakeUi}};
+    for (const Sheet& s : sheets) {
+        art::Atlas atlas(s.name);
+        s.bake(atlas);
+        if (!atlas.Write(out)) return 1;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("artbaker: done in %.2f s\n", seconds);
+    return 0;
+}
