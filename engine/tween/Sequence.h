@@ -2,7 +2,9 @@
 // A handle to a sequence: tweens and callbacks laid out on one timeline that plays, loops,
 // pauses and ends as one tween. Add everything before its first update; the layout is fixed
 // when it starts (speed-based members measure their distance then). A member tween belongs to
-// the sequence: it no longer updates by itself, though it can still be killed on its own.
+// the sequence: it no longer updates by itself and follows the sequence's clock (its own time
+// mode is not used), though it can still be killed or paused on its own. Incremental loops of
+// a sequence play as Restart.
 #include <functional>
 
 #include "engine/tween/Tween.h"

@@ -144,6 +144,22 @@ Tween LocalRotate(Transform& t, Vector3 endEuler, float d, RotateMode mode) {
     return m->Add(std::move(s));
 }
 
+Tween RotateZ(Transform& t, float endDegrees, float d, RotateMode mode) {
+    TweenManager* m = ManagerOf(t);
+    if (!m) return {};
+    TweenSlot s = TransformSlot(*m, t, TweenProperty::EulerAngles, 2, {0, 0, endDegrees}, d);
+    s.rotateMode = mode;
+    return m->Add(std::move(s));
+}
+
+Tween LocalRotateZ(Transform& t, float endDegrees, float d, RotateMode mode) {
+    TweenManager* m = ManagerOf(t);
+    if (!m) return {};
+    TweenSlot s = TransformSlot(*m, t, TweenProperty::LocalEulerAngles, 2, {0, 0, endDegrees}, d);
+    s.rotateMode = mode;
+    return m->Add(std::move(s));
+}
+
 Tween Scale(Transform& t, Vector3 end, float d) { return Make(t, TweenProperty::LocalScale, -1, end, d); }
 Tween Scale(Transform& t, float uniformEnd, float d) {
     return Make(t, TweenProperty::LocalScale, -1, {uniformEnd, uniformEnd, uniformEnd}, d);

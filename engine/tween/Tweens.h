@@ -33,6 +33,9 @@ Tween LocalMoveZ(Transform& t, float end, float duration);
 // Euler angles in degrees, world or local.
 Tween Rotate(Transform& t, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Shortest);
 Tween LocalRotate(Transform& t, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Shortest);
+// Only the angle about z: the x/y angles, which mirror a 2D picture, are left as they are.
+Tween RotateZ(Transform& t, float endDegrees, float duration, RotateMode mode = RotateMode::Shortest);
+Tween LocalRotateZ(Transform& t, float endDegrees, float duration, RotateMode mode = RotateMode::Shortest);
 // Local scale.
 Tween Scale(Transform& t, Vector3 end, float duration);
 Tween Scale(Transform& t, float uniformEnd, float duration);

@@ -463,3 +463,21 @@ TEST_F(TweenTest, DurationAndElapsedReadBack) {
 
 }  // namespace
 }  // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+TEST_F(TweenTest, RotateZLeavesTheMirrorAnglesAlone) {
+    GameObject* go = MakeObject();
+    go->transform().SetLocalEulerAngles({0, 180, 350});  // a mirrored picture
+    Tweens::LocalRotateZ(go->transform(), 20, 0.25f);
+    Run(0.25f);
+    EXPECT_EQ(go->transform().LocalEulerAngles().y, 180.0f);
+    EXPECT_NEAR(go->transform().LocalEulerAngles().z, 380.0f, 1e-3f);  // the short way, +30
+    // Speed-based at 120 degrees per second over that 30-degree step back: 0.25 s.
+    Tween back = Tweens::LocalRotateZ(go->transform(), 350, 120).SetSpeedBased();
+    EXPECT_NEAR(back.Duration(), 0.25f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace rb::test
