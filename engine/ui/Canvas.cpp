@@ -5,7 +5,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiPainter.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rb {
@@ -21,11 +22,7 @@ void Canvas::Awake() {
     }
 }
 
-void Canvas::OnEnable() { scene()->Service<UiSystem>().Register(this); }
-
-void Canvas::OnDisable() {
-    if (auto* ui = scene()->FindService<UiSystem>()) ui->Unregister(this);
-}
+void Canvas::OnEnable() { UiSystem::Get(scene()->engine()); }
 
 Canvas* Canvas::ParentCanvas() const {
     for (GameObject* g = gameObject()->parent(); g; g = g->parent())
@@ -51,10 +48,12 @@ int Canvas::ScreenSortingOrder() const {
 }
 
 void Canvas::DrawScreen(ScreenDrawList& draw) {
-    auto* ui = scene()->FindService<UiSystem>();
-    if (!ui) return;
     draw.BeginCanvas(ScreenSortingOrder());
-    UiPainter::Paint(ui->BuildDrawList(this), draw);
+    for (Graphic* g : UiSystem::GraphicsOf(this)) {
+        Color color = g->EffectiveColor();
+        color.a *= EvaluateGroups(g->gameObject()).alpha;
+        if (color.a > 0.0f) g->Paint(draw, color);
+    }
 }
 
 }  // namespace rb

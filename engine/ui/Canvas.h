@@ -29,7 +29,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
     // The nearest enabled canvas above this one, if any.
     Canvas* ParentCanvas() const;

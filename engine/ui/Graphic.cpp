@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPainter.h"
 
 namespace rb {
 
@@ -19,6 +20,16 @@ Color Graphic::EffectiveColor() const {
 bool Graphic::HitTest(Vector2 canvasPoint) const {
     const RectTransform* rt = rectTransform();
     return rt && rt->ContainsCanvasPoint(canvasPoint);
+}
+
+void Graphic::Paint(ScreenDrawList& draw, Color finalColor) const {
+    std::vector<UiDrawItem> items;
+    AppendDraw(items);
+    for (auto& item : items) {
+        item.color = finalColor;
+        if (item.outline) item.outline->a *= finalColor.a;  // an outline fades with its text
+    }
+    UiPainter::Paint(items, draw);
 }
 
 }  // namespace rb

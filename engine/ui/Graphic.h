@@ -10,6 +10,7 @@
 namespace rb {
 
 class RectTransform;
+class ScreenDrawList;
 
 class Graphic : public Component {
 public:
@@ -33,6 +34,10 @@ public:
     virtual bool HitTest(Vector2 canvasPoint) const;
     // Appends what to draw; the caller fills in colour from groups and the canvas' sorting.
     virtual void AppendDraw(std::vector<UiDrawItem>& out) const = 0;
+    // Draws this graphic with its final colour (groups applied). The default paints what
+    // AppendDraw gives; a graphic with its own triangles (a skeleton shown in the interface)
+    // overrides this and draws through `draw` directly.
+    virtual void Paint(ScreenDrawList& draw, Color finalColor) const;
 };
 
 }  // namespace rb

@@ -15,6 +15,9 @@ void Text::AppendDraw(std::vector<UiDrawItem>& out) const {
     item.text = text;
     item.fontSize = fontSize;
     item.alignment = alignment;
+    item.bold = bold;
+    item.wrap = wrap;
+    item.outline = outline;
     out.push_back(std::move(item));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One thing the interface asks the renderer to draw, in canvas units (1280x720, y up).
 // Items come in draw order: the first lies at the bottom.
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -23,6 +24,9 @@ struct UiDrawItem {
     std::string text;
     int fontSize = 0;       // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    bool wrap = true;
+    std::optional<Color> outline;
     int sortingLayer = 0;   // the order of its canvas' sorting layer
     int sortingOrder = 0;
 };

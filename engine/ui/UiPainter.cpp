@@ -50,7 +50,9 @@ void PaintText(const UiDrawItem& item, ScreenDrawList& draw) {
     style.align = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
     style.verticalAlign = a / 3 == 0 ? TextVerticalAlign::Top : a / 3 == 1 ? TextVerticalAlign::Middle
                                                                            : TextVerticalAlign::Bottom;
-    style.wrap = true;
+    style.wrap = item.wrap;
+    style.bold = item.bold;
+    style.outline = item.outline;
     draw.DrawText(item.text, {x0, y0, x1 - x0, y1 - y0}, style);
 }
 

@@ -62,38 +62,32 @@ std::vector<GameObject*> Chain(GameObject* g) {
 
 UiSystem::UiSystem(Scene& scene) : scene_(&scene) {
     hook_ = scene.engine().AddHook(
-        FramePhase::BeforeFrame,
-        [this] {
-            if (scene_->isActivated()) ProcessPointerEvents(Input::PointerEvents());
-        },
-        kUiHookOrder);
+        FramePhase::BeforeFrame, [this] { ProcessPointerEvents(Input::PointerEvents()); }, kUiHookOrder);
 }
 
 UiSystem::~UiSystem() { scene_->engine().RemoveHook(hook_); }
 
-void UiSystem::Register(Canvas* canvas) {
-    for (auto& c : canvases_)
-        if (c.Get() == canvas) return;
-    canvases_.emplace_back(canvas);
-}
-
-void UiSystem::Unregister(Canvas* canvas) {
-    std::erase_if(canvases_, [canvas](const WeakRef<Canvas>& c) { return !c || c.Get() == canvas; });
-}
+UiSystem& UiSystem::Get(Engine& engine) { return engine.scenes().persistentScene().Service<UiSystem>(); }
 
 std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     struct Keyed {
         Canvas* canvas;
         int key;
+        int sceneIndex;
         std::vector<int> path;
     };
     std::vector<Keyed> keyed;
-    for (const auto& ref : canvases_)
-        if (Canvas* c = ref.Get(); c && c->isActiveAndEnabled())
-            keyed.push_back({c, c->ScreenSortingOrder(), TreePath(c->gameObject())});
-    // The same key the renderer sorts screen layers by, then tree order, so what is hit is what is seen on top.
+    int sceneIndex = 0;
+    scene_->engine().scenes().ForEachScene([&](Scene& s) {
+        for (Canvas* c : s.FindObjectsOfType<Canvas>())
+            if (c->isActiveAndEnabled())
+                keyed.push_back({c, c->ScreenSortingOrder(), sceneIndex, TreePath(c->gameObject())});
+        ++sceneIndex;
+    });
+    // The renderer's order for screen layers, so what is hit is what is seen on top.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.key != b.key) return a.key < b.key;
+        if (a.sceneIndex != b.sceneIndex) return a.sceneIndex < b.sceneIndex;
         return a.path < b.path;
     });
     std::vector<Canvas*> out;
@@ -101,7 +95,7 @@ std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     return out;
 }
 
-std::vector<Graphic*> UiSystem::GraphicsOf(const Canvas* canvas) const {
+std::vector<Graphic*> UiSystem::GraphicsOf(const Canvas* canvas) {
     std::vector<Graphic*> out;
     // Depth first through the canvas' own objects; a nested canvas is a unit of its own.
     std::vector<GameObject*> stack{canvas->gameObject()};
@@ -137,7 +131,7 @@ Graphic* UiSystem::Raycast(Vector2 point) const {
     return nullptr;
 }
 
-std::vector<UiDrawItem> UiSystem::BuildDrawList(const Canvas* canvas) const {
+std::vector<UiDrawItem> UiSystem::BuildDrawList(const Canvas* canvas) {
     std::vector<UiDrawItem> out;
     if (!canvas || !canvas->isActiveAndEnabled()) return out;
     int layer = canvas->EffectiveLayer();
@@ -150,6 +144,7 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList(const Canvas* canvas) const {
         g->AppendDraw(out);
         for (size_t i = first; i < out.size(); ++i) {
             out[i].color = color;
+            if (out[i].outline) out[i].outline->a *= color.a;
             out[i].sortingLayer = layer;
             out[i].sortingOrder = order;
         }

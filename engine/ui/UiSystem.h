@@ -1,7 +1,9 @@
 #pragma once
-// The interface of one scene: its canvases in draw order, pointer hits, and the routing of
+// The interface of every loaded scene: canvases in draw order, pointer hits, and the routing of
 // every pointer (the mouse and each finger separately) to down, up, enter, exit and click
-// handlers. Pointer events are routed at the start of each frame, right after input.
+// handlers. One per engine, kept in the persistent scene so canvases marked to live across
+// loads (the loading screen) block and take touches like any other. Pointer events are routed
+// at the start of each frame, right after input.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -14,18 +16,19 @@
 namespace rb {
 
 class Canvas;
+class Engine;
 class Graphic;
 class GameObject;
 
 class UiSystem : public SceneService {
 public:
+    // Made by Get; lives in the persistent scene.
     explicit UiSystem(Scene& scene);
     ~UiSystem() override;
+    static UiSystem& Get(Engine& engine);
 
-    void Register(Canvas* canvas);
-    void Unregister(Canvas* canvas);
-
-    // Enabled canvases, bottom first.
+    // Enabled canvases of the loaded scenes, bottom first: by screen sorting key, then the
+    // persistent scene before the active one, then tree order (as the renderer draws them).
     std::vector<Canvas*> CanvasesInOrder() const;
     // Visible graphics, bottom first, each with the canvas it draws in.
     struct Entry {
@@ -34,12 +37,12 @@ public:
     };
     std::vector<Entry> GraphicsInOrder() const;
     // The graphics one canvas draws itself (not those of canvases nested in it), bottom first.
-    std::vector<Graphic*> GraphicsOf(const Canvas* canvas) const;
+    static std::vector<Graphic*> GraphicsOf(const Canvas* canvas);
     // The topmost graphic under a canvas point that takes pointers, or null.
     Graphic* Raycast(Vector2 canvasPoint) const;
     // What to draw this frame, bottom first.
     std::vector<UiDrawItem> BuildDrawList() const;
-    std::vector<UiDrawItem> BuildDrawList(const Canvas* canvas) const;
+    static std::vector<UiDrawItem> BuildDrawList(const Canvas* canvas);
 
     // Routes one frame's pointer events (the frame hook passes Input::PointerEvents()).
     void ProcessPointerEvents(const std::vector<PointerEvent>& events);
@@ -59,7 +62,6 @@ private:
 
     Scene* scene_;
     uint32_t hook_ = 0;
-    std::vector<WeakRef<Canvas>> canvases_;
     std::map<int64_t, Track> tracks_;
 };
 

@@ -277,3 +277,58 @@ TEST(PointerRouting, PressedButtonTakesThePressedTint) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST(PointerRouting, CanvasKeptAcrossLoadsStillBlocksAndTakesTouches) {
+    UiFixture f;
+    f.engine.scenes().Register("Menu", [&f](Scene& s) {
+        Canvas* c = ui::CreateCanvas(s, "menu");
+        f.LoggingButton(c->gameObject(), "play", {0, 0}, {200, 200});
+    });
+    Canvas* loading = ui::CreateCanvas(f.scene, "loading", 50);
+    Button* cover = f.LoggingButton(loading->gameObject(), "cover", {0, 0}, {1280, 720});
+    DontDestroyOnLoad(loading->gameObject());
+    f.engine.scenes().LoadScene("Menu");
+    f.engine.RunFrames(2);
+    ASSERT_EQ(f.engine.scenes().activeScene()->name(), "Menu");
+    f.Tap({640, 360});
+    EXPECT_EQ(f.log, (Log{"cover click"})) << "the loading screen lies over the new scene";
+    cover->gameObject()->SetActive(false);
+    f.Tap({640, 360});
+    EXPECT_EQ(f.log, (Log{"cover click", "play click"}));
+}
+
+}  // namespace
+}  // namespace rb
+
+#include "engine/ui/HideWhileGamepadInUse.h"
+
+namespace rb {
+namespace {
+
+TEST(PointerRouting, TouchButtonsHideWhileAGamepadIsInUse) {
+    UiFixture f;
+    Canvas* c = ui::CreateCanvas(f.scene, "touch");
+    GameObject* pad = ui::CreateRect(c->gameObject(), "pad", {0, 0}, {1280, 720});
+    auto* hide = pad->AddComponent<HideWhileGamepadInUse>();
+    HoldButton(f, pad, "right", {0, 0});
+    f.Down(1, {640, 360});
+    f.input.GamepadButtonDown(0, GamepadButton::A);
+    f.engine.RunFrames(2);
+    EXPECT_TRUE(hide->hidden());
+    EXPECT_TRUE(f.ui().BuildDrawList().empty());
+    f.Up(1, {640, 360});
+    EXPECT_EQ(f.log, (Log{"right down", "right up"})) << "the finger that was down is still let go";
+    f.Down(kMousePointerId, {640, 360});  // pressed while hidden: passes through
+    f.Up(kMousePointerId, {640, 360});
+    EXPECT_EQ(f.log.size(), 2u) << "a hidden button takes no press";
+    f.Down(2, {640, 360});                // a touch shows the buttons again
+    f.engine.RunFrames(1);
+    EXPECT_FALSE(hide->hidden());
+    EXPECT_FALSE(f.ui().BuildDrawList().empty());
+}
+
+}  // namespace
+}  // namespace rb

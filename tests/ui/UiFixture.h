@@ -21,7 +21,7 @@ struct UiFixture {
     Scene& scene = engine.scenes().CreateEmptyActiveScene();
     std::vector<std::string> log;  // what the widgets reported, in order
 
-    UiSystem& ui() { return scene.Service<UiSystem>(); }
+    UiSystem& ui() { return UiSystem::Get(engine); }
 
     void Down(int64_t id, Vector2 p) { input.PointerDown(id, p, id != kMousePointerId); engine.RunFrames(1); }
     void Move(int64_t id, Vector2 p) { input.PointerMove(id, p, id != kMousePointerId); engine.RunFrames(1); }
