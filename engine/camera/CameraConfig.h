@@ -1,6 +1,8 @@
 #pragma once
 // Shake presets and screen-transition looks, read from content/config/camera.json. A missing or
-// damaged file logs one error and leaves the built-in values below in force.
+// damaged file logs one error and leaves the built-in values in force: the presets
+// "EarthquakeHard" (0.35 units, 22 Hz, 0.5 s) and "EarthquakeSoft" (0.15 units, 16 Hz, 0.4 s),
+// and the looks "CircleIn"/"CircleOut" (circle wipe, 0.6 s) and "Fade" (0.4 s).
 #include <map>
 #include <optional>
 #include <string>

@@ -60,7 +60,7 @@ private:
     std::optional<Vector2> TargetCentre() const;
     void StepFollow(float dt);
     Vector2 Confine(Vector2 p, const Rect& room) const;
-    void Apply(float unscaledDt);
+    void Apply(float unscaledDt, float scaledDt);
 
     std::vector<WeakRef<GameObject>> targets_;
     Vector2 followPosition_;   // smoothed follow point (unconfined)

@@ -12,8 +12,8 @@ namespace rb {
 
 class CameraShake final : public Component {
 public:
-    // The player's setting: when false, shake calls do nothing.
-    static bool enabled;
+    // The player's setting: when false, shake calls do nothing and running shakes stop.
+    static bool allowShake;
 
     // The shake of the main camera, if it has one.
     static CameraShake* Main();
@@ -39,8 +39,9 @@ private:
         ShakePreset preset;
         float age = 0;           // s
         bool constant = false;
-        float fade = -1;         // s left of the stop fade; <0 not fading
-        float fadeLength = 0;
+        bool fading = false;     // a constant shake on its way out
+        float fadeLeft = 0;      // s
+        float fadeLength = 0;    // s
         float seed = 0;
     };
     std::vector<Active> shakes_;

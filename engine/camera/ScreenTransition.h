@@ -38,7 +38,6 @@ private:
         bool enter = true;
         float time = 0;
     };
-    TransitionLook lastLook_;
     std::optional<Running> running_;
     float coverage_ = 0;
 };
