@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -31,7 +32,7 @@ FrameTrace Capture(const InputSystem& in) {
 
 std::string TempPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() /
-            (name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".jsonl"))
+            (name + "_" + std::to_string(::getpid()) + ".jsonl"))
         .string();
 }
 
@@ -148,6 +149,82 @@ TEST(InputReplay, MissingFileAndUnwritablePathReportFailure) {
     EXPECT_FALSE(input.StartRecording("/nonexistent/dir/replay.jsonl", {}, error));
     EXPECT_FALSE(input.isRecording());
     EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace rb
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace rb {
+namespace {
+
+// Moves by the held direction, and hops a random height on each jump press.
+struct Walker : Component {
+    void Update() override {
+        Vector3 p = transform().LocalPosition();
+        if (Input::GetAction(Action::Left).held) p.x -= 3.0f * Time::deltaTime();
+        if (Input::GetAction(Action::Right).held) p.x += 3.0f * Time::deltaTime();
+        if (Input::GetAction(Action::Jump).pressed) p.y += Random::Range(0.5f, 2.0f);
+        for (const PointerEvent& e : Input::PointerEvents())
+            if (e.phase == PointerPhase::Down) p.z += e.position.x * 0.001f;
+        transform().SetLocalPosition(p);
+    }
+};
+
+Vector3 RunWalker(uint64_t seed, const std::function<void(InputSystem&, int)>& perFrame, int frames) {
+    Engine engine({.deterministic = true, .seed = seed});
+    Scene& scene = engine.scenes().CreateEmptyActiveScene("Level 3");
+    InputSystem input(engine);
+    GameObject* ball = scene.CreateObject("ball");
+    ball->AddComponent<Walker>();
+    for (int frame = 1; frame <= frames; ++frame) {
+        perFrame(input, frame);
+        engine.RunFrames(1);
+    }
+    return ball->transform().LocalPosition();
+}
+
+TEST(InputReplay, DeterministicRunReplaysBitForBit) {
+    const std::string path = TempPath("rb_replay_walker");
+    const uint64_t seed = 424242;
+    const int frames = 240;
+    auto live = [&](InputSystem& in, int frame) {
+        if (frame == 1) {
+            std::string error;
+            ASSERT_TRUE(in.StartRecording(path, {seed, "Level 3", 1.0f / 60.0f}, error)) << error;
+        }
+        if (frame % 37 == 5) in.KeyDown(Key::D);
+        if (frame % 37 == 20) in.KeyUp(Key::D);
+        if (frame % 23 == 0) in.GamepadButtonDown(1, GamepadButton::A);
+        if (frame % 23 == 2) in.GamepadButtonUp(1, GamepadButton::A);
+        if (frame % 50 == 7) in.GamepadStickX(1, -0.9f);
+        if (frame % 50 == 30) in.GamepadStickX(1, 0.1f);
+        if (frame % 31 == 3) in.PointerDown(frame, {static_cast<float>(frame * 3), 100}, true);
+        if (frame % 31 == 9) in.PointerUp(frame - 6, {0, 0}, true);
+        if (frame == 200) in.FocusLost();
+        if (frame == frames) in.StopRecording();
+    };
+    Vector3 recorded = RunWalker(seed, live, frames);
+
+    std::string error;
+    auto replay = InputReplay::Load(path, error);
+    ASSERT_TRUE(replay) << error;
+    ASSERT_FALSE(replay->events.empty());
+    Vector3 played = RunWalker(replay->header.seed, [&](InputSystem& in, int frame) {
+        if (frame == 1) in.StartPlayback(*replay);
+    }, frames);
+    EXPECT_EQ(played, recorded) << "exact, not merely close";
+    EXPECT_NE(recorded, Vector3{}) << "the run moved";
+    Vector3 otherSeed = RunWalker(seed + 1, [&](InputSystem& in, int frame) {
+        if (frame == 1) in.StartPlayback(*replay);
+    }, frames);
+    EXPECT_NE(otherSeed.y, recorded.y) << "the seed matters, so the header must carry it";
+    std::filesystem::remove(path);
 }
 
 }  // namespace

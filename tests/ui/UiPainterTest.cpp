@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
@@ -20,7 +21,7 @@ class UiPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("rb_ui_painter_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+               ("rb_ui_painter_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         std::string error;
         ASSERT_TRUE(Image(8, 4, {255, 255, 255, 255}).SavePng((dir_ / "ui_test.png").string(), error)) << error;
