@@ -19,8 +19,14 @@ public:
     SdlInputFeeder(const SdlInputFeeder&) = delete;
     SdlInputFeeder& operator=(const SdlInputFeeder&) = delete;
 
-    // Window pixels to canvas mapping; the feeder follows window resizes by itself.
+    // Window pixels to canvas mapping; the feeder follows window resizes by itself. The size is
+    // the window's (SDL_GetWindowSize, the units of mouse events), not the drawable's, which
+    // differs on high-density screens.
     void SetViewport(const CanvasViewport& viewport) { viewport_ = viewport; }
+    void SetWindowSize(int width, int height) {
+        viewport_.windowWidth = static_cast<float>(width);
+        viewport_.windowHeight = static_cast<float>(height);
+    }
     const CanvasViewport& viewport() const { return viewport_; }
 
     // Opens the controllers already plugged in (hot-plugged ones arrive as events).
