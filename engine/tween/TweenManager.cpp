@@ -225,7 +225,8 @@ void TweenManager::Write(TweenSlot& s, const float* v) {
 
 void TweenManager::Capture(uint32_t index) {
     TweenSlot& s = slots_[index];
-    if (s.isSequence || s.property == TweenProperty::None) return;
+    // A target destroyed since the last update is never read; the tween ends at the next one.
+    if (s.isSequence || s.property == TweenProperty::None || !TargetAlive(s)) return;
     Read(s, s.from);
     if (s.motion != TweenMotion::Normal) return;
     const bool shortest = !s.relative && s.rotateMode == RotateMode::Shortest && IsRotation(s.property);
@@ -254,10 +255,14 @@ bool TweenManager::Start(uint32_t index) {
     return IsLive(index, generation);
 }
 
+static float Eased(const TweenSlot& s, float progress) {
+    return s.ease == Ease::Custom && s.extra && s.extra->curve ? s.extra->curve->Evaluate(progress)
+                                                               : EvaluateEase(s.ease, progress);
+}
+
 void TweenManager::ApplyValue(TweenSlot& s, int loop, float progress) {
-    if (s.property == TweenProperty::None) return;
-    const float e = s.ease == Ease::Custom && s.extra && s.extra->curve ? s.extra->curve->Evaluate(progress)
-                                                                        : EvaluateEase(s.ease, progress);
+    if (s.property == TweenProperty::None || !TargetAlive(s)) return;
+    const float e = Eased(s, progress);
     float v[4];
     switch (s.motion) {
         case TweenMotion::Normal: {
@@ -314,7 +319,9 @@ void TweenManager::Goto(uint32_t index, double time) {
     const bool backwards = s->loopType == LoopType::Yoyo && (loop & 1) != 0;
     const int loopIndex = static_cast<int>(std::min<int64_t>(loop, std::numeric_limits<int>::max()));
     if (s->isSequence) {
-        SequenceGoto(index, loopIndex, backwards ? duration - within : within);
+        double local = backwards ? duration - within : within;
+        if (s->ease != Ease::Linear && duration > 0) local = Eased(*s, static_cast<float>(local / duration)) * duration;
+        SequenceGoto(index, loopIndex, local);
     } else {
         float progress = duration > 0 ? static_cast<float>(within / duration) : 1.0f;
         if (backwards) progress = 1.0f - progress;

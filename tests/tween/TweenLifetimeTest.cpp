@@ -291,3 +291,58 @@ TEST_F(TweenTest, TweenMadeInACallbackWaitsForTheNextFrameEvenInAReusedSlot) {
 
 }  // namespace
 }  // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+TEST_F(TweenTest, HandleCallsAfterTheTargetIsFreedNeverTouchIt) {
+    // The object goes between two tween updates; every call on the handles must leave its
+    // freed memory alone (the sanitizer build checks the reads and writes).
+    struct Case { const char* name; void (*call)(Tween&); };
+    const Case cases[] = {
+        {"Duration", [](Tween& t) { (void)t.Duration(); }},
+        {"Restart", [](Tween& t) { t.Restart(); }},
+        {"Complete", [](Tween& t) { t.Complete(); }},
+        {"Kill complete", [](Tween& t) { t.Kill(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = MakeObject();
+        bool heard = false;
+        Tween t = Tweens::LocalMoveX(go->transform(), 3, 2).SetSpeedBased().OnComplete([&] { heard = true; });
+        Run(0.0625f);
+        scene.DestroyImmediate(go);
+        c.call(t);
+        engine.RunFrames(1);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_FALSE(heard);
+    }
+}
+
+TEST_F(TweenTest, RestartLoopOfASequenceSkipsAFreedMember) {
+    GameObject* a = MakeObject("a");
+    GameObject* b = MakeObject("b");
+    Sequence seq = Tweens::NewSequence();
+    seq.Append(Tweens::LocalMoveX(a->transform(), 1, 0.25f)).Append(Tweens::LocalMoveX(b->transform(), 1, 0.25f));
+    seq.SetLoops(3);
+    Run(0.375f);
+    scene.DestroyImmediate(a);
+    seq.Restart();  // rewinds every member, the freed one included
+    Run(1.5f);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(b->transform().LocalPosition().x, 1.0f);
+}
+
+TEST_F(TweenTest, SequenceEaseReshapesItsTimeline) {
+    GameObject* go = MakeObject();
+    Sequence seq = Tweens::NewSequence();
+    seq.Append(Tweens::LocalMoveX(go->transform(), 4, 0.5f).SetEase(Ease::Linear));
+    seq.SetEase(Ease::InQuad);
+    Run(0.25f);
+    EXPECT_NEAR(go->transform().LocalPosition().x, 1.0f, 1e-4f);  // a quarter of the way at half time
+    Run(0.25f);
+    EXPECT_EQ(go->transform().LocalPosition().x, 4.0f);
+}
+
+}  // namespace
+}  // namespace rb::test
