@@ -309,13 +309,13 @@ void WorldImpl::DeliverPair(uint64_t key, EventKind kind) {
         RemovePair(key);
         return;
     }
+    // Both sides are told before anything they do in their callbacks is: a copy, and the
+    // contact data taken now, since a callback may end the pair or grow the table.
+    Pair copy = *p;
     if (kind == EventKind::Enter) {
         p->enterDelivered = true;
         p->began = false;
     }
-    // Both sides are told before anything they do in their callbacks is: a copy, and the
-    // contact data taken now, since a callback may end the pair or grow the table.
-    Pair copy = *p;
     Collision2D forA, forB;
     if (!copy.trigger) {
         forA = MakeCollision(copy, true);

@@ -32,6 +32,8 @@ struct Lent {
     bool following;    // a kinematic body that follows its object: no write-back this step
     b2Vec2 frozenAt;   // position before the step, for single-axis freezes
     bool freezesAxis = false;
+    bool restoreLinear = true;
+    bool restoreAngular = true;
 };
 thread_local std::vector<Lent> t_lent;
 
@@ -97,7 +99,8 @@ void WorldImpl::SyncBeforeStep(float dt) {
             }
         }
         if (!following && (rb->hasMovePosition_ || rb->hasMoveRotation_)) {
-            t_lent.push_back({rb, body->GetLinearVelocity(), body->GetAngularVelocity(), false, {}});
+            t_lent.push_back({rb, body->GetLinearVelocity(), body->GetAngularVelocity(), false, {}, false,
+                              rb->hasMovePosition_, rb->hasMoveRotation_});
             if (rb->hasMovePosition_) body->SetLinearVelocity(ToB2((rb->movePosition_ - FromB2(body->GetPosition())) / dt));
             if (rb->hasMoveRotation_) {
                 float turn = Mathf::DeltaAngle(body->GetAngle() * kRad2Deg, rb->moveRotation_);
@@ -160,8 +163,8 @@ void WorldImpl::AfterStep() {
             body->SetLinearVelocity(v);
             continue;
         }
-        body->SetLinearVelocity(l.velocity);
-        body->SetAngularVelocity(l.angular);
+        if (l.restoreLinear) body->SetLinearVelocity(l.velocity);
+        if (l.restoreAngular) body->SetAngularVelocity(l.angular);
     }
 
     for (Rigidbody2D* rb : bodies) {
