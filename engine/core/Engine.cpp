@@ -114,7 +114,14 @@ void Engine::Tick(double realSeconds) {
     RunHooks(FramePhase::Camera);
     RunHooks(FramePhase::Render);
     RunHooks(FramePhase::EndOfFrame);
-    scenes_->ForEachScene([](Scene& s) { s.FlushDestroyed(); });
+    // An OnDestroy in the active scene may destroy a kept object, which the persistent scene
+    // flushed already: go round again so nothing destroyed this frame outlives it.
+    for (int round = 0; round < 4; ++round) {
+        bool pending = false;
+        scenes_->ForEachScene([&](Scene& s) { pending = pending || s.HasPendingDestruction(); });
+        if (!pending) break;
+        scenes_->ForEachScene([](Scene& s) { s.FlushDestroyed(); });
+    }
     scenes_->ProcessLoads();
 }
 

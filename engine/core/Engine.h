@@ -5,6 +5,7 @@
 //   3. fixed steps, as many as the scaled time owes, each:
 //        FixedUpdate -> FramePhase::Physics hooks (step, then contact callbacks) -> routines
 //        waiting for NextFixedStep
+//      (then Start for components added during the fixed steps)
 //   4. Update
 //   5. routines resume (scaled waits hold while the time scale is 0, real-time waits run)
 //   6. FramePhase::AfterRoutines hooks (tweens)

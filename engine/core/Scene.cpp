@@ -45,6 +45,8 @@ GameObject* Scene::Find(std::string_view objectName, bool includeInactive) const
     return const_cast<GameObject*>(found);
 }
 
+bool Scene::HasPendingDestruction() const { return !destroyObjects_.empty() || !destroyComponents_.empty(); }
+
 bool Scene::CallOperation(std::string_view targetAndOperation, const OpArg& arg) {
     auto dot = targetAndOperation.rfind('.');
     if (dot == std::string_view::npos) {
@@ -231,7 +233,11 @@ void Scene::DestroyComponentNow(Component* c) {
     c->StopAllRoutines();
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
-    Unregister(c);
+    // Its lists are those of the scene it is in now: it may have moved since Destroy was asked.
+    Scene* home = c->gameObject_->scene_;
+    home->Unregister(c);
+    if (c->startQueued_) std::erase(home->pendingStart_, c);
+    c->startQueued_ = false;
 }
 
 void Scene::DestroyTreeNow(GameObject* go) {
@@ -251,6 +257,10 @@ void Scene::FreeObject(GameObject* go) {
 }
 
 void Scene::FlushDestroyed() {
+    // Immediate destruction asked from an OnDestroy joins the next round instead of freeing
+    // objects that the rounds below are still walking.
+    bool outer = !iterating_;
+    iterating_ = true;
     // OnDestroy may destroy more; a few rounds settle every chain a game builds.
     for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
         auto comps = std::move(destroyComponents_);
@@ -259,7 +269,6 @@ void Scene::FlushDestroyed() {
             Component* c = ref.Get();
             if (!c) continue;
             DestroyComponentNow(c);
-            std::erase(pendingStart_, c);
             auto& list = c->gameObject_->components_;
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
         }
@@ -269,10 +278,11 @@ void Scene::FlushDestroyed() {
             GameObject* g = ref.Get();
             if (!g) continue;  // freed with an ancestor
             DestroyTreeNow(g);
-            std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
             FreeObject(g);
         }
     }
+    if (!outer) return;
+    iterating_ = false;
     Compact(fixedList_);
     Compact(updateList_);
     Compact(lateList_);

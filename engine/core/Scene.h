@@ -55,6 +55,7 @@ public:
     void Destroy(Component* component);
     // Runs destruction now; refused (and deferred) while the scene is walking its lists.
     void DestroyImmediate(GameObject* object);
+    bool HasPendingDestruction() const;
 
     size_t ObjectCount() const;
 

@@ -216,3 +216,61 @@ TEST(Destruction, SceneEndRunsOnDestroyForEverything) {
     EXPECT_EQ(j.Count("root.OnDestroy"), 1);
     EXPECT_EQ(j.Count("sleeper.OnDestroy"), 0) << "never woke, so it never gets OnDestroy";
 }
+
+TEST(Destruction, ImmediateDestructionInsideOnDestroyWaitsForTheNextRound) {
+    Journal j;
+    World w;
+    rb::ScopedLogCapture log;
+    auto* parent = w.scene.CreateObject("parent");
+    auto* child = w.scene.CreateObject("child", parent);
+    auto* other = w.scene.CreateObject("other");
+    child->AddComponent<Recorder>(j, "child");
+    other->AddComponent<Recorder>(j, "other");
+    auto* rec = parent->AddComponent<Recorder>(j, "parent");
+    // The child is being torn down around this call; freeing it here would pull it from under
+    // the walk.
+    rec->onDestroy = [child, other](Recorder& self) {
+        self.scene()->DestroyImmediate(child);
+        self.scene()->DestroyImmediate(other);
+    };
+    rb::WeakRef<rb::GameObject> otherRef = other;
+    rb::Destroy(parent);
+    w.engine.RunFrames(1);
+    EXPECT_FALSE(otherRef);
+    EXPECT_EQ(j.Count("child.OnDestroy"), 1);
+    EXPECT_EQ(j.Count("other.OnDestroy"), 1);
+    EXPECT_EQ(w.scene.ObjectCount(), 0u);
+}
+
+TEST(Destruction, KeptObjectDestroyedFromTheActiveSceneIsGoneByTheFrameEnd) {
+    Journal j;
+    World w;
+    auto* kept = w.scene.CreateObject("kept");
+    kept->AddComponent<Recorder>(j, "kept");
+    rb::DontDestroyOnLoad(kept);
+    auto* enemy = w.scene.CreateObject("enemy")->AddComponent<Recorder>(j, "enemy");
+    enemy->onDestroy = [kept](Recorder&) { rb::Destroy(kept); };
+    rb::WeakRef<rb::GameObject> keptRef = kept;
+    rb::Destroy(enemy->gameObject());
+    w.engine.RunFrames(1);
+    EXPECT_FALSE(keptRef);
+}
+
+TEST(Destruction, DestroyedThenKeptObjectLeavesBothScenesSound) {
+    Journal j;
+    World w;
+    auto* survivor = w.scene.CreateObject("survivor");
+    survivor->AddComponent<Recorder>(j, "survivor");
+    rb::DontDestroyOnLoad(survivor);
+    auto* go = w.scene.CreateObject("moved");
+    go->AddComponent<Recorder>(j, "moved");  // queued to start in this scene
+    rb::Destroy(go);
+    rb::DontDestroyOnLoad(go);  // moves its lists to the persistent scene after the request
+    auto* neighbour = w.scene.CreateObject("neighbour");
+    neighbour->AddComponent<Recorder>(j, "neighbour");
+    w.engine.RunFrames(3);  // a stale entry in either scene's lists would be touched here
+    EXPECT_EQ(j.Count("moved.OnDestroy"), 1);
+    EXPECT_EQ(j.Count("moved.Update"), 1) << "its last frame, then never again";
+    EXPECT_EQ(j.Count("survivor.Update"), 3);
+    EXPECT_EQ(j.Count("neighbour.Update"), 3);
+}

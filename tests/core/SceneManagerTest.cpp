@@ -198,3 +198,20 @@ TEST(SceneSwitch, ReparentingUnderAKeptObjectMovesTheChildAlong) {
     EXPECT_EQ(g.j.Count("late.OnDestroy"), 0);
     EXPECT_GE(g.j.Count("late.Update"), 2);
 }
+
+TEST(SceneSwitch, KeptOnWakeFromSetActiveLeavesTheSceneFreeToReparent) {
+    Journal j;
+    rb::Engine engine({.deterministic = true});
+    rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();
+    auto* manager = scene.CreateObject("manager");
+    manager->SetActive(false);
+    auto* rec = manager->AddComponent<Recorder>(j, "manager");
+    rec->onAwake = [](Recorder& self) { rb::DontDestroyOnLoad(self.gameObject()); };
+    manager->SetActive(true);  // wakes, and the object leaves this scene during the walk
+    ASSERT_EQ(manager->scene(), &engine.scenes().persistentScene());
+
+    auto* platform = scene.CreateObject("platform");
+    auto* ball = scene.CreateObject("ball");
+    ball->SetParent(platform);
+    EXPECT_EQ(ball->parent(), platform) << "the scene must not think a walk is still going on";
+}
