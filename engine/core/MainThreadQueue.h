@@ -10,6 +10,7 @@ namespace rb {
 class MainThreadQueue {
 public:
     void Post(std::function<void()> work) {
+        if (!work) return;  // an empty callable would throw on the main thread, far from its sender
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(work));
     }

@@ -19,6 +19,7 @@ TEST(MainThreadQueue, WorkPostedFromAnotherThreadRunsOnTheMainThreadInOrder) {
             });
     });
     worker.join();
+    engine.mainThread().Post(nullptr);  // ignored, never called
     EXPECT_TRUE(order.empty()) << "nothing runs until the next frame drains the queue";
     engine.RunFrames(1);
     ASSERT_EQ(order.size(), static_cast<size_t>(kPosts));
