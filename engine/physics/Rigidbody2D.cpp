@@ -60,6 +60,7 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (!std::isfinite(degreesPerSecond)) return;
+    if (freezeRotation()) degreesPerSecond = 0.0f;  // Box2D would still turn a body it will not let others turn
     if (!body_) {
         pendingAngularVelocity_ = degreesPerSecond;
         return;

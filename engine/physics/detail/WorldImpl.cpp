@@ -188,6 +188,8 @@ void WorldImpl::ApplyType(Rigidbody2D& rb) {
     suspendEnds = true;
     rb.body_->SetType(next);
     suspendEnds = false;
+    // Makes Box2D look for the new contacts at the start of the next step, not after it.
+    rb.body_->SetTransform(rb.body_->GetPosition(), rb.body_->GetAngle());
     if (next != b2_dynamicBody) {
         rb.body_->SetLinearVelocity(b2Vec2_zero);
         rb.body_->SetAngularVelocity(0.0f);
