@@ -1,0 +1,127 @@
+#include "game/services/AdManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/sdk/AdService.h"
+#include "game/data/GameDataManager.h"
+#include "game/services/EditorAdClient.h"
+#include "game/services/SdkAdClient.h"
+
+namespace rb::game {
+
+void AdManager::Awake() { ClaimInstance(); }
+
+void AdManager::OnDestroy() { ReleaseInstance(); }
+
+void AdManager::Start() {
+    if (clientFactory) {
+        _adClient = clientFactory();
+    } else if (clientKind == AdClientKind::Editor) {
+        _adClient = std::make_unique<EditorAdClient>();
+    } else {
+        _service = &sdk::AdService::Instance();
+        _adClient = std::make_unique<SdkAdClient>(scene()->engine(), *_service);
+    }
+    if (_adClient) _adClient->Initialized();
+}
+
+void AdManager::Update() {
+    // The card counts down in real time: an ad keeps playing while the game is paused.
+    if (_service) _service->Tick(Time::unscaledDeltaTime());
+}
+
+DateTime AdManager::Now() const { return DateTime::Now(scene()->engine().clock()); }
+
+bool AdManager::Online() const { return isOnline ? isOnline() : platform::Device::IsOnline(); }
+
+void AdManager::LogEvent(const std::string& name, const EventParams& params) {
+    if (logEvent) {
+        logEvent(name, params);
+        return;
+    }
+    std::string line = "Analytics event " + name;
+    for (const auto& [k, v] : params) line += " " + k + "=" + v;
+    Log::Info(line);
+}
+
+void AdManager::ShowBanner(std::function<void(bool)> result) {
+    GameDataManager* data = GameDataManager::Instance();
+    bool blocked = data && (data->cheated || data->IsPurchaseBlockAd());
+    if (!blocked && _adClient) {
+        _adClient->ShowBannerAd(std::move(result));
+        return;
+    }
+    if (result) result(false);
+}
+
+void AdManager::HideBanner() {
+    if (_adClient) _adClient->HideBannerAd();
+}
+
+bool AdManager::IsInterstitialAvailableToShow() {
+    GameDataManager* data = GameDataManager::Instance();
+    if (!data) return false;  // no rules to go by: show nothing
+    if ((Now() - _lastTimeInterstitialShow).TotalSeconds() < data->blockAdTime) return false;
+    return data->CanShowInterstitialAd(_countLevel);
+}
+
+void AdManager::ShowInterstitialAd(std::function<void()> adResult) {
+    GameDataManager* data = GameDataManager::Instance();
+    bool cheated = data && data->cheated;
+    if (Online() && !cheated && _adClient && _adClient->IsInterstitialLoaded() && IsInterstitialAvailableToShow()) {
+        _lastTimeInterstitialShow = Now();
+        _countLevel++;
+        auto once = std::make_shared<std::function<void()>>(std::move(adResult));
+        WeakRef<AdManager> self(this);
+        _adClient->ShowInterstitial([self, once](bool shown) {
+            if (shown && self) self->LogEvent("ads_interstitial");
+            auto continuation = std::move(*once);
+            *once = nullptr;
+            if (continuation) continuation();
+        });
+        return;
+    }
+    if (adResult) adResult();
+}
+
+void AdManager::ShowRewardedAd(const std::string& location, std::function<void()> adResult) {
+    GameDataManager* data = GameDataManager::Instance();
+    if (data && data->cheated) {
+        if (adResult) adResult();
+        return;
+    }
+    LogEvent("ads_reward_click", {{"reward_for", location}});
+    if (!Online()) {
+        if (showNoInternet) showNoInternet();
+        else Log::Info("No internet: the no-internet popup would open");
+        LogEvent("ads_reward_fail", {{"cause", "no_internet"}});
+        return;
+    }
+    if (!_adClient || !_adClient->IsRewardVideoLoaded()) {
+        if (showToast) showToast(kNoAdToast);
+        else Log::Info(std::string("Toast: ") + kNoAdToast);
+        LogEvent("ads_reward_fail", {{"cause", "no_ad"}});
+        return;
+    }
+    auto pending = std::make_shared<std::function<void()>>(std::move(adResult));
+    WeakRef<AdManager> self(this);
+    _adClient->ShowRewardVideo([self, pending](bool rewarded) {
+        if (!self) return;
+        if (rewarded) {
+            // A video pays once, even if its client were to report the reward twice.
+            auto reward = std::move(*pending);
+            *pending = nullptr;
+            if (!reward) return;
+            self->_lastTimeInterstitialShow = self->Now();
+            reward();
+            if (self) self->LogEvent("ads_reward_complete");
+        } else {
+            self->LogEvent("ads_reward_fail", {{"cause", "not_complete"}});
+        }
+    });
+}
+
+}  // namespace rb::game

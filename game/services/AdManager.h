@@ -1,0 +1,71 @@
+#pragma once
+// The one advertising facade of the game: banner, interstitial and rewarded video under the
+// game's rules (internet, cooldown, level gate, tester flag, ads removed), with the ad analytics
+// events and the player's messages. It grants nothing itself: a rewarded caller's callback
+// runs only once the video was watched to its end.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/InstanceSlot.h"
+#include "game/services/IAdClient.h"
+
+namespace rb::sdk {
+class AdService;
+}
+
+namespace rb::game {
+
+enum class AdClientKind { Sdk, Editor };
+
+class AdManager final : public Component, public SingleInstance<AdManager> {
+public:
+    using EventParams = std::vector<std::pair<std::string, std::string>>;
+
+    // Picked once per run from the command line ("--ads editor|sdk").
+    static inline AdClientKind clientKind = AdClientKind::Sdk;
+    // Replaces the client made at Start (tests).
+    static inline std::function<std::unique_ptr<IAdClient>()> clientFactory;
+
+    // Where the facade reaches the rest of the game; the scene builder wires these to the
+    // popup owner and the analytics facade. Unset ones fall back to a log line.
+    std::function<bool()> isOnline;                        // default: the device's reachability
+    std::function<void()> showNoInternet;                  // PopupController.ShowNoInternet
+    std::function<void(const std::string&)> showToast;     // PopupController.ShowToast
+    std::function<void(const std::string&, const EventParams&)> logEvent;  // LogEventManager.LogEvent
+
+    static constexpr const char* kNoAdToast = "Ads is still coming. Please try again later.";
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void ShowBanner(std::function<void(bool)> result);
+    void HideBanner();
+    // adResult runs exactly once: after the interstitial, or at once when none is shown.
+    void ShowInterstitialAd(std::function<void()> adResult);
+    bool IsInterstitialAvailableToShow();
+    // adResult runs only when the reward is earned, and at most once per request.
+    void ShowRewardedAd(const std::string& location, std::function<void()> adResult);
+
+    IAdClient* client() const { return _adClient.get(); }
+    int countLevel() const { return _countLevel; }
+    const DateTime& lastTimeInterstitialShow() const { return _lastTimeInterstitialShow; }
+
+private:
+    bool Online() const;
+    void LogEvent(const std::string& name, const EventParams& params = {});
+    DateTime Now() const;
+
+    std::unique_ptr<IAdClient> _adClient;
+    sdk::AdService* _service = nullptr;  // ticked while the sdk client is in use
+    DateTime _lastTimeInterstitialShow = DateTime::MinValue();
+    int _countLevel = 0;
+};
+
+}  // namespace rb::game

@@ -1,0 +1,113 @@
+#include "game/services/SoundManager.h"
+
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/services/Bgm.h"
+#include "game/services/Sfx.h"
+
+namespace rb::game {
+
+using platform::PlayerPrefs;
+
+namespace {
+constexpr int kStoredOn = 0;
+constexpr int kStoredOff = -1;
+}  // namespace
+
+void SoundManager::Awake() {
+    ClaimInstance();
+}
+
+void SoundManager::Start() {
+    SetBgm(IsBgm());
+    SetSfx(IsSfx());
+}
+
+void SoundManager::OnDestroy() {
+    ReleaseInstance();
+}
+
+AudioMixer& SoundManager::Mixer() { return mixer ? *mixer : AudioSystem::Instance().mixer(); }
+
+bool SoundManager::IsBgm() { return PlayerPrefs::GetInt(SOUND_BGM, kStoredOn) == kStoredOn; }
+bool SoundManager::IsSfx() { return PlayerPrefs::GetInt(SOUND_SFX, kStoredOn) == kStoredOn; }
+
+void SoundManager::SetBgm(bool isOn) {
+    Mixer().SetFloat("Bgm", AudioMixer::LinearToDecibels(isOn ? 1.0f : 0.0f));
+    PlayerPrefs::SetInt(SOUND_BGM, isOn ? kStoredOn : kStoredOff);
+}
+
+void SoundManager::SetSfx(bool isOn) {
+    Mixer().SetFloat("Sfx", AudioMixer::LinearToDecibels(isOn ? 1.0f : 0.0f));
+    PlayerPrefs::SetInt(SOUND_SFX, isOn ? kStoredOn : kStoredOff);
+}
+
+Sfx* SoundManager::GetSfxInstance() {
+    Sfx* model = sfxTemplate.Get();
+    if (!model) return nullptr;
+    std::erase_if(sfxList, [](const WeakRef<Sfx>& s) { return !s; });
+    for (const auto& ref : sfxList) {
+        Sfx* s = ref.Get();
+        if (!s->gameObject()->activeSelf()) {
+            s->gameObject()->SetActive(true);
+            return s;
+        }
+    }
+    std::string name = std::string(SOUND_SFX) + std::string(INSERT_KEY) + std::to_string(sfxList.size());
+    GameObject* go = scene()->CreateObject(name, gameObject());
+    auto* source = go->AddComponent<AudioSource>();
+    if (AudioSource* from = model->source()) {
+        source->volume = from->volume;
+        source->pitch = from->pitch;
+        source->followsTimeScale = from->followsTimeScale;
+        source->outputAudioMixerGroup = from->outputAudioMixerGroup;
+    }
+    Sfx* player = go->AddComponent<Sfx>();
+    sfxList.emplace_back(player);
+    return player;
+}
+
+Sfx* SoundManager::PlaySfx(AudioClipRef clip, bool isLoop, float delaySeconds, std::function<void()> onComplete) {
+    Sfx* player = GetSfxInstance();
+    if (!player) {
+        if (onComplete) onComplete();
+        return nullptr;
+    }
+    player->Play(std::move(clip), isLoop, delaySeconds, std::move(onComplete));
+    return player;
+}
+
+void SoundManager::PlayBgm(AudioClipRef clip) {
+    Bgm* music = Bgm::Instance();
+    if (!music) return;
+    if (music->IsPlaying() && music->IsPlayingClip(clip))
+        music->Resume();
+    else
+        music->Play(std::move(clip));
+}
+
+void SoundManager::Pause(bool isPause) {
+    auto apply = [isPause](BaseAudio* a) {
+        if (isPause) a->Pause();
+        else a->Resume();
+    };
+    if (Bgm* music = Bgm::Instance()) apply(music);
+    for (const auto& s : sfxList)
+        if (s) apply(s.Get());
+}
+
+void SoundManager::PlayButtonSound(std::function<void()> complete) {
+    PlaySfx(buttonSound, false, 0.0f, std::move(complete));
+}
+
+void SoundManager::PlayPopupOpenSound() { PlaySfx(popupOpenSound); }
+void SoundManager::PlayPopupCloseSound() { PlaySfx(popupCloseSound); }
+
+}  // namespace rb::game
