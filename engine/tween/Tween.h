@@ -58,7 +58,8 @@ public:
     void Kill(bool complete = false);
     // Jumps to the end (of the current loop for an endless tween), completes and ends.
     void Complete();
-    // Back to the start of its delay, playing; start values are kept.
+    // Back to the start of its delay, playing; start values are kept. A tween that has ended
+    // cannot restart: make a new one.
     void Restart();
 
     // s of one loop, or of all loops (infinity when endless); delay not included. Before the
