@@ -119,6 +119,11 @@ void SdkAdClient::LoadRewarded() {
     rewarded_->Load({{units_.keyword}});
 }
 
+bool SdkAdClient::OnScreen(sdk::AdKind kind) const {
+    sdk::AdCardState card = service_.card();
+    return card.showing && card.kind == kind;
+}
+
 void SdkAdClient::RunAdCallback(bool value) {
     if (_adCallback) {
         Result cb = _adCallback;  // the callback may start another ad and replace the slot
@@ -128,12 +133,15 @@ void SdkAdClient::RunAdCallback(bool value) {
 
 bool SdkAdClient::IsRewardVideoLoaded() {
     if (rewarded_ && rewarded_->IsLoaded()) return true;
+    // A new load would destroy the video on screen, and with it the close its caller waits for.
+    if (OnScreen(sdk::AdKind::Rewarded)) return false;
     LoadRewarded();
     return false;
 }
 
 bool SdkAdClient::IsInterstitialLoaded() {
     if (interstitial_ && interstitial_->IsLoaded()) return true;
+    if (OnScreen(sdk::AdKind::Interstitial)) return false;
     LoadInterstitial();
     return false;
 }

@@ -10,6 +10,7 @@ namespace rb {
 class Engine;
 namespace sdk {
 class AdService;
+enum class AdKind;
 class FullScreenAd;
 class BannerView;
 }  // namespace sdk
@@ -49,6 +50,7 @@ private:
     void LoadInterstitial();
     void LoadRewarded();
     void RunAdCallback(bool value);
+    bool OnScreen(sdk::AdKind kind) const;
 
     Engine& engine_;
     sdk::AdService& service_;
