@@ -266,3 +266,52 @@ TEST_F(TweenTest, RestartedSequenceReplaysFromTheStart) {
 
 }  // namespace
 }  // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+TEST_F(TweenTest, MemberDelayAndLoopsCountInItsSpan) {
+    struct Case { const char* name; float delay; int loops; LoopType type; float expectedDuration; float expectedEndX; };
+    const Case cases[] = {
+        {"plain", 0, 1, LoopType::Restart, 0.75f, 2},
+        {"delayed", 0.25f, 1, LoopType::Restart, 1.0f, 2},
+        {"yoyo twice", 0, 2, LoopType::Yoyo, 1.0f, 0},
+        {"incremental thrice", 0.125f, 3, LoopType::Incremental, 1.375f, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = MakeObject();
+        bool followerStarted = false;
+        Sequence seq = Tweens::NewSequence();
+        seq.Append(Tweens::LocalMoveX(go->transform(), 2, 0.25f).SetDelay(c.delay).SetLoops(c.loops, c.type))
+            .Append(Tweens::Wait(0.5f).OnStart([&] { followerStarted = true; }));
+        EXPECT_FLOAT_EQ(seq.Duration(), c.expectedDuration);
+        Run(c.expectedDuration - 0.5f - kFrame);
+        EXPECT_FALSE(followerStarted);
+        Run(kFrame);
+        EXPECT_TRUE(followerStarted);
+        EXPECT_NEAR(go->transform().LocalPosition().x, c.expectedEndX, 1e-4f);
+        Run(0.5f);
+        EXPECT_FALSE(seq.IsActive());
+    }
+}
+
+TEST(TweenDeterminism, SameSeedShakesTheSameWay) {
+    auto record = [] {
+        Engine engine({.deterministic = true, .frameTime = kFrame, .seed = 42});
+        GameObject* go = engine.scenes().CreateEmptyActiveScene().CreateObject("platform");
+        Tweens::ShakePosition(go->transform(), 0.5f, {1, 1, 0}, 20, 90, true);
+        std::vector<float> path;
+        for (int i = 0; i < Frames(0.5f); ++i) {
+            engine.RunFrames(1);
+            path.push_back(go->transform().LocalPosition().x);
+            path.push_back(go->transform().LocalPosition().y);
+        }
+        return path;
+    };
+    const std::vector<float> first = record();
+    EXPECT_EQ(first, record());
+}
+
+}  // namespace
+}  // namespace rb::test
