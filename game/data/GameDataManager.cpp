@@ -52,7 +52,6 @@ GameDataManager::GameDataManager() {
     maxLevel = content.gameData().maxLevel;
     termOfUseUrl = content.gameData().termOfUseUrl;
     privacyPolicyUrl = content.gameData().privacyPolicyUrl;
-    saveService = platform::Platform::Saves();
 }
 
 GameDataManager::~GameDataManager() { ReleaseInstance(); }
@@ -67,9 +66,8 @@ void GameDataManager::OnDestroy() { ReleaseInstance(); }
 
 void GameDataManager::LoadUserData() {
     if (_userData) return;  // loaded once per run; every change since is already saved
-    if (!saveService) saveService = platform::Platform::Saves();
     auto check = [](std::string_view doc) { return ParseUserData(doc).error; };
-    platform::LoadResult loaded = saveService->Load(keys::kSaveKey, check);
+    platform::LoadResult loaded = Store().Load(keys::kSaveKey, check);
     if (loaded.document) {
         UserDataParse parsed = ParseUserData(*loaded.document);
         _userData = std::move(parsed.record);
@@ -97,10 +95,13 @@ UserData& GameDataManager::Record() {
 
 const UserData& GameDataManager::userData() { return Record(); }
 
+platform::KeyValueStore& GameDataManager::Store() const {
+    return saveService ? *saveService : *platform::Platform::Saves();
+}
+
 void GameDataManager::SaveData() {
     if (!_userData) return;
-    if (!saveService) saveService = platform::Platform::Saves();
-    saveService->Save(keys::kSaveKey, SerializeUserData(*_userData));
+    Store().Save(keys::kSaveKey, SerializeUserData(*_userData));
 }
 
 int32_t& GameDataManager::Counter(std::string_view key) {

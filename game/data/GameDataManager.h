@@ -76,7 +76,8 @@ public:
     std::string privacyPolicyUrl;
     std::string defaultSkin;  // set by remote configuration
 
-    // Where the record is kept: the app's save service unless a test sets another.
+    // Where the record is kept; when unset, the app's save service (platform::Platform::Saves()),
+    // looked up at each load and save so the order of start-up steps does not matter.
     std::shared_ptr<platform::KeyValueStore> saveService;
 
     // --- Record ---
@@ -171,6 +172,7 @@ public:
 
 private:
     UserData& Record();
+    platform::KeyValueStore& Store() const;
     void SaveData();
     int32_t& Counter(std::string_view key);  // adds a missing key with 0 and saves
     bool Flag(std::string_view key);         // adds a missing key with false and saves

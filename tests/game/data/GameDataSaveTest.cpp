@@ -7,6 +7,7 @@
 
 #include "GameDataFixture.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "tests/platform/TempFolder.h"
 
 namespace rb::game::test {
@@ -70,6 +71,17 @@ TEST_F(SavedRecord, NeitherCopyReadableStartsAFreshRecordAndKeepsTheDamagedFiles
     EXPECT_EQ(kept, 2);
     // And the fresh record is itself saved.
     EXPECT_TRUE(disk->Load("ball_data_t1").document);
+}
+
+TEST_F(SavedRecord, WithoutAServiceOfItsOwnTheRecordGoesToTheAppsDataFolder) {
+    GameDataManager* m = MakeManager(nullptr);  // made before the app opened its data folder
+    platform::Platform::Init(dir.path());
+    m->LoadUserData();
+    m->UpdateCoin(42);
+    platform::Platform::Shutdown();
+    auto loaded = platform::KeyValueStore(dir.path()).Load("ball_data_t1");
+    ASSERT_TRUE(loaded.document);
+    EXPECT_EQ(nlohmann::json::parse(*loaded.document)["currency"]["coin"], 42);
 }
 
 }  // namespace
