@@ -1,6 +1,9 @@
-// Rollbound entry point: flags, data folder, log, then the frame loop.
+// Rollbound entry point: flags, data folder, log, engine, window (or headless), scene, loop.
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/AppLog.h"
@@ -9,6 +12,29 @@
 #include "app/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputFeeder.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+constexpr int kFrameRateCap = 60;  // frames/s, on top of vsync
+
+// Window events the loop itself handles; everything else is input.
+void HandleWindowEvent(const SDL_Event& e, rb::Engine& engine, rb::RenderDevice& device, bool& fullscreen) {
+    if (e.type == SDL_QUIT) engine.Quit();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) device.OnResized();
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+        (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+        fullscreen = !fullscreen;
+        device.SetFullscreen(fullscreen);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace rb;
@@ -29,21 +55,85 @@ int main(int argc, char** argv) {
     app::StartFileLog(dataDir, options.verbose);
     Log::Info(std::string("rollbound ") + app::Version() + ", data folder " + dataDir);
 
+    // A replay fixes the seed, frame time and first scene it was recorded with.
+    std::optional<InputReplay> replay;
+    if (!options.replay.empty()) {
+        replay = InputReplay::Load(options.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "rollbound: %s\n", error.c_str());
+            return 1;
+        }
+    }
     EngineSettings settings;
     if (options.seed) {
         settings.deterministic = true;
         settings.seed = *options.seed;
     }
+    if (replay) {
+        settings.deterministic = true;
+        settings.seed = replay->header.seed;
+        settings.frameTime = replay->header.frameTime;
+    }
     Engine engine(settings);
+
+    std::unique_ptr<RenderDevice> device;
+    if (options.headless) {
+        device = RenderDevice::CreateHeadless(1280, 720);
+    } else {
+        WindowSettings window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.fullscreen = options.fullscreen && !options.resetVideo;
+        device = RenderDevice::CreateWindowed(window, error);
+        if (!device) {
+            std::fprintf(stderr, "rollbound: %s (try --headless)\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!device) {
+        std::fprintf(stderr, "rollbound: no renderer could be made\n");
+        return 1;
+    }
+    RenderSystem renderer(engine, device.get());
+    AtlasLibrary::Get().LoadFolder(AtlasLibrary::DefaultFolder());
+
+    InputSystem input(engine);
+    std::unique_ptr<SdlInputFeeder> feeder;
+    if (!device->headless()) {
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        feeder = std::make_unique<SdlInputFeeder>(input);
+        feeder->OpenConnectedControllers();
+    }
+    UiSystem::Get(engine);
+
+    std::string firstScene = options.scene.empty() ? "Demo" : options.scene;
+    if (replay && options.scene.empty() && !replay->header.scene.empty()) firstScene = replay->header.scene;
     engine.scenes().Register("Demo", app::BuildDemoScene);
-    engine.scenes().LoadScene(options.scene.empty() ? "Demo" : options.scene);
+    if (!engine.scenes().LoadScene(firstScene)) {
+        std::fprintf(stderr, "rollbound: no scene named '%s'\n", firstScene.c_str());
+        return 1;
+    }
+    if (replay) input.StartPlayback(std::move(*replay));
+    if (!options.record.empty()) {
+        ReplayHeader header{settings.seed, firstScene, settings.frameTime};
+        if (!input.StartRecording(options.record, header, error)) {
+            std::fprintf(stderr, "rollbound: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     using clock = std::chrono::steady_clock;
+    const auto frameBudget = std::chrono::microseconds(1'000'000 / kFrameRateCap);
     auto last = clock::now();
-    const auto frameBudget = std::chrono::microseconds(1'000'000 / 60);
+    bool fullscreen = options.fullscreen && !options.resetVideo;
     int frame = 0;
     while (!engine.quitRequested()) {
         if (options.frames && frame >= *options.frames) break;
+        SDL_Event e;
+        while (feeder && SDL_PollEvent(&e)) {
+            HandleWindowEvent(e, engine, *device, fullscreen);
+            feeder->Feed(&e);
+        }
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -51,7 +141,20 @@ int main(int argc, char** argv) {
         ++frame;
         if (!settings.deterministic) std::this_thread::sleep_until(now + frameBudget);
     }
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        // Drawn once more without presenting, so a window's back buffer still holds the frame.
+        renderer.present = false;
+        renderer.RenderFrame();
+        if (renderer.SaveScreenshot(options.screenshot, error)) {
+            Log::Info("rollbound: screenshot written to " + options.screenshot);
+        } else {
+            std::fprintf(stderr, "rollbound: %s\n", error.c_str());
+            status = 1;
+        }
+    }
     Log::Info("rollbound: stopped after " + std::to_string(frame) + " frames");
     app::StopFileLog();
-    return 0;
+    return status;
 }

@@ -120,27 +120,27 @@ void ScreenDrawList::FillRoundedRect(const Rect& rect, float radius, Color color
         FillRect(rect, color);
         return;
     }
-    constexpr int kSteps = 6;  // per quarter circle
-    std::vector<Vector2> ring;
-    const Vector2 centres[4] = {{rect.x + rect.width - radius, rect.y + rect.height - radius},
-                                {rect.x + radius, rect.y + rect.height - radius},
-                                {rect.x + radius, rect.y + radius},
-                                {rect.x + rect.width - radius, rect.y + radius}};
-    for (int c = 0; c < 4; ++c)
-        for (int i = 0; i <= kSteps; ++i) {
-            float a = (c * 90.0f + 90.0f * i / kSteps) * kDeg2Rad;
-            ring.push_back(centres[c] + Vector2{std::cos(a), std::sin(a)} * radius);
-        }
-    Vector2 mid = rect.Center();
+    // The body as three rectangles (cheap to fill), the corners as quarter-circle fans.
+    const float r = radius;
+    FillRect({rect.x + r, rect.y, rect.width - 2 * r, rect.height}, color);
+    FillRect({rect.x, rect.y + r, r, rect.height - 2 * r}, color);
+    FillRect({rect.x + rect.width - r, rect.y + r, r, rect.height - 2 * r}, color);
+    constexpr int kSteps = 8;  // per quarter circle
+    const Vector2 centres[4] = {{rect.x + rect.width - r, rect.y + rect.height - r},
+                                {rect.x + r, rect.y + rect.height - r},
+                                {rect.x + r, rect.y + r},
+                                {rect.x + rect.width - r, rect.y + r}};
     std::vector<Vertex2D> tris;
-    tris.reserve(ring.size() * 3);
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const Vector2& a = ring[i];
-        const Vector2& b = ring[(i + 1) % ring.size()];
-        tris.push_back({mid, {0.5f, 0.5f}, color});
-        tris.push_back({a, {0.5f, 0.5f}, color});
-        tris.push_back({b, {0.5f, 0.5f}, color});
-    }
+    tris.reserve(4 * kSteps * 3);
+    const Vector2 uv{0.5f, 0.5f};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < kSteps; ++i) {
+            float a0 = (c * 90.0f + 90.0f * i / kSteps) * kDeg2Rad;
+            float a1 = (c * 90.0f + 90.0f * (i + 1) / kSteps) * kDeg2Rad;
+            tris.push_back({centres[c], uv, color});
+            tris.push_back({centres[c] + Vector2{std::cos(a0), std::sin(a0)} * r, uv, color});
+            tris.push_back({centres[c] + Vector2{std::cos(a1), std::sin(a1)} * r, uv, color});
+        }
     list_->AddTriangles(*Texture::White(), tris.data(), tris.size());
 }
 

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Texture.h"
 
 namespace rb {
 
 struct RenderDevice::Impl {
+    // Headless: our own rasteriser into this picture. Windowed: an SDL renderer.
+    std::optional<Image> canvas;
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -21,6 +24,7 @@ struct RenderDevice::Impl {
     std::unordered_map<uint64_t, SDL_Texture*> textures;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<Vertex2D> softVertices;
     int drawCalls = 0;
     SDL_Rect canvasArea{0, 0, 0, 0};
 
@@ -67,18 +71,7 @@ RenderDevice::~RenderDevice() = default;
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
     auto device = std::unique_ptr<RenderDevice>(new RenderDevice());
-    width = std::clamp(width, 1, 8192);
-    height = std::clamp(height, 1, 8192);
-    device->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!device->impl_->surface) {
-        Log::Error(std::string("render: cannot make an off-screen surface: ") + SDL_GetError());
-        return nullptr;
-    }
-    device->impl_->renderer = SDL_CreateSoftwareRenderer(device->impl_->surface);
-    if (!device->impl_->renderer) {
-        Log::Error(std::string("render: cannot make the software renderer: ") + SDL_GetError());
-        return nullptr;
-    }
+    device->impl_->canvas = Image(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192), Rgba8{0, 0, 0, 255});
     return device;
 }
 
@@ -118,18 +111,21 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowSettings&
 bool RenderDevice::headless() const { return impl_->window == nullptr; }
 
 int RenderDevice::width() const {
+    if (impl_->canvas) return impl_->canvas->width();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     return w;
 }
 
 int RenderDevice::height() const {
+    if (impl_->canvas) return impl_->canvas->height();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     return h;
 }
 
 void RenderDevice::OnResized() {
+    if (impl_->canvas) return;
     // The output size is read afresh every frame; a resize only needs the old picture gone.
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(impl_->renderer);
@@ -147,6 +143,13 @@ void RenderDevice::BeginFrame(Color background, Color barColor) {
     d.DropDeadTextures();
     Letterbox lb = letterbox();
     d.canvasArea = {lb.x, lb.y, lb.width, lb.height};
+    if (d.canvas) {
+        SoftwareRasterizer r(*d.canvas);
+        if (lb.width != d.canvas->width() || lb.height != d.canvas->height())
+            r.Fill({0, 0, d.canvas->width(), d.canvas->height()}, Rgba8::FromColor(barColor.WithAlpha(1)));
+        r.Fill({lb.x, lb.y, lb.width, lb.height}, Rgba8::FromColor(background.WithAlpha(1)));
+        return;
+    }
     SDL_RenderSetClipRect(d.renderer, nullptr);
     Rgba8 bar = Rgba8::FromColor(barColor);
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
@@ -161,6 +164,10 @@ void RenderDevice::Draw(const DrawList& list, const PixelMap& toPixels) {
     Impl& d = *impl_;
     const auto& src = list.vertices();
     if (list.items().empty() || src.empty()) return;
+    if (d.canvas) {
+        DrawSoftware(list, toPixels);
+        return;
+    }
     d.vertices.resize(src.size());
     auto byte = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
     for (size_t i = 0; i < src.size(); ++i) {
@@ -206,13 +213,42 @@ void RenderDevice::Draw(const DrawList& list, const PixelMap& toPixels) {
     SDL_RenderSetClipRect(d.renderer, nullptr);
 }
 
+void RenderDevice::DrawSoftware(const DrawList& list, const PixelMap& toPixels) {
+    Impl& d = *impl_;
+    const auto& src = list.vertices();
+    std::vector<Vertex2D>& px = d.softVertices;
+    px.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) px[i] = {toPixels.Apply(src[i].position), src[i].uv, src[i].color};
+    SoftwareRasterizer raster(*d.canvas);
+    const PixelRect area{d.canvasArea.x, d.canvasArea.y, d.canvasArea.w, d.canvasArea.h};
+    for (const DrawItem& item : list.items()) {
+        if (!item.texture || item.indexCount == 0) continue;
+        PixelRect clip = area;
+        if (item.clip) {
+            Vector2 a = toPixels.Apply({item.clip->x, item.clip->y});
+            Vector2 b = toPixels.Apply({item.clip->x + item.clip->width, item.clip->y + item.clip->height});
+            int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+            int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+            x0 = std::max(x0, area.x);
+            y0 = std::max(y0, area.y);
+            x1 = std::min(x1, area.x + area.w);
+            y1 = std::min(y1, area.y + area.h);
+            clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        raster.DrawTriangles(*item.texture, px.data(), list.indices().data() + item.firstIndex, item.indexCount, clip);
+        ++d.drawCalls;
+    }
+}
+
 void RenderDevice::Present() {
+    if (impl_->canvas) return;
     if (impl_->window) SDL_RenderPresent(impl_->renderer);
     else SDL_RenderFlush(impl_->renderer);
 }
 
 std::optional<Image> RenderDevice::ReadPixels() const {
     Impl& d = *impl_;
+    if (d.canvas) return *d.canvas;
     SDL_RenderFlush(d.renderer);
     int w = width(), h = height();
     if (w <= 0 || h <= 0) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
-// Where frames go. Two back ends, both SDL renderers: one on a window, and a headless one that
-// draws into an off-screen surface (no video driver needed) so tests and tools can read frames back.
+// Where frames go. Two back ends: an SDL renderer on a window, and a headless one that draws with
+// our own rasteriser into a picture in memory (no video driver needed), so tests and tools can
+// read frames back.
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,7 @@ public:
 
 private:
     RenderDevice();
+    void DrawSoftware(const DrawList& list, const PixelMap& toPixels);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
