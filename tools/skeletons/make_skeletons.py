@@ -217,8 +217,8 @@ def enemies():
                                     {"body": {"color": col((0, "ffffffff"), (0.2, "ff5252ff"), (0.4, "ffffffff"))}})})
     spider_parts = [("thread", "root", 0, 0.5, 0, "enemy/spider/thread")]
     for i in range(4):
-        spider_parts.append(("leg_l%d" % i, "root", -0.2, 0.5, 150 + i * 20, "enemy/spider/leg"))
-        spider_parts.append(("leg_r%d" % i, "root", 0.2, 0.5, 30 - i * 20, "enemy/spider/leg"))
+        spider_parts.append(("leg_l%d" % i, "root", -0.15, 0.05, 150 + i * 20, "enemy/spider/leg"))
+        spider_parts.append(("leg_r%d" % i, "root", 0.15, 0.05, 30 - i * 20, "enemy/spider/leg"))
     spider_parts.append(("body", "root", 0, 0, 0, "enemy/spider/body"))
     legs_move = {}
     for i in range(4):
