@@ -91,7 +91,7 @@ public:
     TimeSpan operator-(const DateTime& other) const { return TimeSpan(ticks_ - other.ticks_); }
     DateTime operator+(TimeSpan span) const { return Add(span); }
     DateTime operator-(TimeSpan span) const { return Add(-span); }
-    // Compares the instant only, as the C#-style original does; the kind is a label.
+    // Compares the instant only; the kind is a label carried along, as the save stores it.
     bool operator==(const DateTime& other) const { return ticks_ == other.ticks_; }
     auto operator<=>(const DateTime& other) const { return ticks_ <=> other.ticks_; }
 
