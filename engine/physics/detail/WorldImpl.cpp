@@ -144,10 +144,12 @@ void WorldImpl::RemoveBody(Rigidbody2D& rb) {
     if (!rb.body_) return;
     std::vector<Collider2D*> held = rb.colliders_;
     for (Collider2D* c : held) Detach(*c);
+    // Out of the way before the colliders look for their new owner, so none picks this one.
+    b2Body* dying = rb.body_;
+    rb.body_ = nullptr;
     for (Collider2D* c : held)
         if (c->isActiveAndEnabled() && !c->gameObject()->IsDestroyed() && c->world_ == &owner) Attach(*c);
-    world.DestroyBody(rb.body_);
-    rb.body_ = nullptr;
+    world.DestroyBody(dying);
     FlushPendingExits();
     auto i = static_cast<size_t>(rb.registryIndex_);
     if (i < bodies.size() && bodies[i] == &rb) {
