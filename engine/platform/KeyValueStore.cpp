@@ -20,6 +20,8 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr int kFormat = 1;
+// No record comes near this; a bigger file is not ours and is not read into memory.
+constexpr size_t kMaxFileBytes = 16u << 20;
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -86,6 +88,11 @@ ReadStatus ReadFile(const std::string& path, std::string& out, std::string& erro
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
+        if (out.size() > kMaxFileBytes) {
+            error = "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
     }
     ::close(fd);
     return ReadStatus::Ok;

@@ -23,6 +23,7 @@ namespace {
 using Json = nlohmann::json;
 using Values = std::map<std::string, ConfigValue>;
 constexpr int64_t kHourMs = 3'600'000;
+constexpr std::streamoff kMaxSourceBytes = 1 << 20;  // a configuration is a few hundred bytes
 
 struct FetchResult {
     bool ok = false;
@@ -51,6 +52,12 @@ FetchResult ReadSource(const std::string& path) {
         r.error = "cannot read " + path;
         return r;
     }
+    in.seekg(0, std::ios::end);
+    if (in.tellg() > kMaxSourceBytes) {
+        r.error = path + " is larger than 1 MiB";
+        return r;
+    }
+    in.seekg(0, std::ios::beg);
     std::stringstream ss;
     ss << in.rdbuf();
     Json doc = Json::parse(ss.str(), nullptr, false);

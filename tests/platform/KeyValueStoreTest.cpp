@@ -145,6 +145,8 @@ TEST(KeyValueStore, RecoversFromEveryKindOfDamage) {
              writer.Save(key, Json{{"n", -40}}.dump());
          },
          2, LoadSource::Backup, 1},
+        {"oversized", [&](const KeyValueStore& s) { WriteText(s.PathFor(key), std::string(17u << 20, ' ')); }, 1,
+         LoadSource::Backup, 1},
         {"missing main file", [&](const KeyValueStore& s) { fs::remove(s.PathFor(key)); }, 1, LoadSource::Backup, 0},
         {"both damaged",
          [&](const KeyValueStore& s) {

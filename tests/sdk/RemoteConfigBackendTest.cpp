@@ -25,9 +25,9 @@ protected:
     int64_t nowMs = 1'767'225'600'000;
     std::shared_ptr<platform::KeyValueStore> cache = std::make_shared<platform::KeyValueStore>("");
 
-    std::string Source(const std::string& text) {
-        std::ofstream(dir.File("remote.json"), std::ios::trunc) << text;
-        return dir.File("remote.json");
+    std::string Source(const std::string& text, const std::string& name = "remote.json") {
+        std::ofstream(dir.File(name), std::ios::trunc) << text;
+        return dir.File(name);
     }
     std::unique_ptr<RemoteConfigBackend> Make(const std::string& source, int maxPerHour = 5) {
         RemoteConfigSettings s;
@@ -80,13 +80,16 @@ TEST_F(RemoteConfigBackendTest, UnreadableSourcesFailWithTheErrorReason) {
     struct Case {
         const char* name;
         std::string source;
-    } cases[] = {{"missing", dir.File("nothing-here.json")},
-                 {"not JSON", Source("{\"adCoin\": ")},
-                 {"not an object", Source("[1, 2]")}};
+        const char* expectedLine;
+    } cases[] = {{"missing", dir.File("nothing-here.json"), "cannot read"},
+                 {"not JSON", Source("{\"adCoin\": ", "cut.json"), "cut.json is not a JSON object"},
+                 {"not an object", Source("[1, 2]", "list.json"), "list.json is not a JSON object"},
+                 {"oversized", Source("{\"adCoin\": 1" + std::string(2u << 20, ' ') + "}", "big.json"), "big.json is larger than 1 MiB"}};
     for (const Case& c : cases) {
         ScopedLogCapture log;
         auto b = Make(c.source);
         EXPECT_EQ(Fetch(*b), FetchTaskOutcome::Faulted) << c.name;
+        EXPECT_TRUE(log.Contains(c.expectedLine)) << c.name;
         EXPECT_EQ(b->Info().lastFetchStatus, LastFetchStatus::Failure) << c.name;
         EXPECT_EQ(b->Info().lastFetchFailureReason, FetchFailureReason::Error) << c.name;
         Activate(*b);
