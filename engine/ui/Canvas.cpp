@@ -49,10 +49,10 @@ int Canvas::ScreenSortingOrder() const {
 
 void Canvas::DrawScreen(ScreenDrawList& draw) {
     draw.BeginCanvas(ScreenSortingOrder());
-    for (Graphic* g : UiSystem::GraphicsOf(this)) {
-        Color color = g->EffectiveColor();
-        color.a *= EvaluateGroups(g->gameObject()).alpha;
-        if (color.a > 0.0f) g->Paint(draw, color);
+    for (const auto& e : UiSystem::GraphicsOf(this)) {
+        Color color = e.graphic->EffectiveColor();
+        color.a *= e.groups.alpha;
+        if (color.a > 0.0f) e.graphic->Paint(draw, color);
     }
 }
 

@@ -24,5 +24,7 @@ struct GroupState {
 };
 class GameObject;
 GroupState EvaluateGroups(const GameObject* object);
+// The state below `object` given what its parent passes down (for walks that go downward).
+GroupState ApplyGroups(const GroupState& inherited, const GameObject* object);
 
 }  // namespace rb

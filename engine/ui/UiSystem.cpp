@@ -95,28 +95,37 @@ std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     return out;
 }
 
-std::vector<Graphic*> UiSystem::GraphicsOf(const Canvas* canvas) {
-    std::vector<Graphic*> out;
-    // Depth first through the canvas' own objects; a nested canvas is a unit of its own.
-    std::vector<GameObject*> stack{canvas->gameObject()};
+std::vector<UiSystem::Entry> UiSystem::GraphicsOf(Canvas* canvas) {
+    std::vector<Entry> out;
+    // Depth first through the canvas' own objects, carrying the groups' state down; a nested
+    // canvas is a unit of its own.
+    GameObject* root = canvas->gameObject();
+    GroupState above = root->parent() ? EvaluateGroups(root->parent()) : GroupState{};
+    std::vector<std::pair<GameObject*, GroupState>> stack{{root, above}};
     while (!stack.empty()) {
-        GameObject* g = stack.back();
+        auto [g, inherited] = stack.back();
         stack.pop_back();
         if (!g->activeInHierarchy() || g->IsDestroyed()) continue;
-        if (g != canvas->gameObject() && g->GetComponent<Canvas>()) continue;
+        bool nested = false;
+        for (const auto& c : g->components())
+            if (g != root && dynamic_cast<const Canvas*>(c.get())) nested = true;
+        if (nested) continue;
+        GroupState here = ApplyGroups(inherited, g);
         for (const auto& c : g->components())
             if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
-                out.push_back(graphic);
+                out.push_back({graphic, canvas, here});
         const auto& children = g->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(it->get(), here);
     }
     return out;
 }
 
 std::vector<UiSystem::Entry> UiSystem::GraphicsInOrder() const {
     std::vector<Entry> out;
-    for (Canvas* canvas : CanvasesInOrder())
-        for (Graphic* g : GraphicsOf(canvas)) out.push_back({g, canvas});
+    for (Canvas* canvas : CanvasesInOrder()) {
+        auto entries = GraphicsOf(canvas);
+        out.insert(out.end(), entries.begin(), entries.end());
+    }
     return out;
 }
 
@@ -124,21 +133,21 @@ Graphic* UiSystem::Raycast(Vector2 point) const {
     auto graphics = GraphicsInOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!g->raycastTarget || !g->HitTest(point)) continue;
-        if (!EvaluateGroups(g->gameObject()).blocksRaycasts) continue;
+        if (!g->raycastTarget || !it->groups.blocksRaycasts || !g->HitTest(point)) continue;
         return g;
     }
     return nullptr;
 }
 
-std::vector<UiDrawItem> UiSystem::BuildDrawList(const Canvas* canvas) {
+std::vector<UiDrawItem> UiSystem::BuildDrawList(Canvas* canvas) {
     std::vector<UiDrawItem> out;
     if (!canvas || !canvas->isActiveAndEnabled()) return out;
     int layer = canvas->EffectiveLayer();
     int order = canvas->EffectiveOrder();
-    for (Graphic* g : GraphicsOf(canvas)) {
+    for (const Entry& e : GraphicsOf(canvas)) {
+        Graphic* g = e.graphic;
         Color color = g->EffectiveColor();
-        color.a *= EvaluateGroups(g->gameObject()).alpha;
+        color.a *= e.groups.alpha;
         if (color.a <= 0.0f) continue;
         size_t first = out.size();
         g->AppendDraw(out);

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Pointer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiDrawItem.h"
 
 namespace rb {
@@ -34,15 +35,16 @@ public:
     struct Entry {
         Graphic* graphic;
         Canvas* canvas;
+        GroupState groups;  // what the canvas groups above the graphic say
     };
     std::vector<Entry> GraphicsInOrder() const;
     // The graphics one canvas draws itself (not those of canvases nested in it), bottom first.
-    static std::vector<Graphic*> GraphicsOf(const Canvas* canvas);
+    static std::vector<Entry> GraphicsOf(Canvas* canvas);
     // The topmost graphic under a canvas point that takes pointers, or null.
     Graphic* Raycast(Vector2 canvasPoint) const;
     // What to draw this frame, bottom first.
     std::vector<UiDrawItem> BuildDrawList() const;
-    static std::vector<UiDrawItem> BuildDrawList(const Canvas* canvas);
+    static std::vector<UiDrawItem> BuildDrawList(Canvas* canvas);
 
     // Routes one frame's pointer events (the frame hook passes Input::PointerEvents()).
     void ProcessPointerEvents(const std::vector<PointerEvent>& events);
