@@ -85,14 +85,17 @@ TEST(Destruction, DestroyingInsideCallbacksIsSafe) {
     const Case cases[] = {
         {"self in Update", [](Recorder& v, Recorder&) { v.onUpdate = [](Recorder& s) { rb::Destroy(s.gameObject()); }; }},
         {"other in Update", [](Recorder& v, Recorder& k) {
-             k.onUpdate = [ref = rb::WeakRef<Recorder>(&v)](Recorder&) { if (ref) rb::Destroy(ref->gameObject()); };
+             k.onUpdate = [ref = rb::WeakRef<Recorder>(&v)](Recorder&) {
+                 if (Recorder* r = ref.Get()) rb::Destroy(r->gameObject());
+             };
          }},
         {"twice in one frame", [](Recorder& v, Recorder& k) {
              k.onUpdate = [ref = rb::WeakRef<Recorder>(&v)](Recorder&) {
-                 if (!ref) return;
-                 rb::Destroy(ref->gameObject());
-                 rb::Destroy(ref->gameObject());
-                 rb::Destroy(ref.Get());
+                 Recorder* r = ref.Get();
+                 if (!r) return;
+                 rb::Destroy(r->gameObject());
+                 rb::Destroy(r->gameObject());
+                 rb::Destroy(r);
              };
          }},
         {"in Start", [](Recorder& v, Recorder&) { v.onStart = [](Recorder& s) { rb::Destroy(s.gameObject()); }; }},
