@@ -58,7 +58,7 @@ void Collider2D::SetBounciness(float bounciness) {
 }
 
 void Collider2D::GeometryChanged() {
-    if (world_ && fixture_) world_->impl().RebuildShape(*this, true);
+    if (world_ && fixture_) world_->impl().RebuildShape(*this);
 }
 
 Rect Collider2D::bounds() const {

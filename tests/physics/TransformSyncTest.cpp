@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
+#include "engine/physics/Physics2D.h"
 
 using namespace rb;
 using rbtest::ContactRecorder;
@@ -112,4 +113,42 @@ TEST(TransformSync, ScaleChangeResizesTheColliderWithoutEndingItsContacts) {
     }
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter:ball"})) << "a growing lift keeps its rider";
     EXPECT_NEAR(column->GetComponent<BoxCollider2D>()->bounds().height, 2.9f * 1.45f, 1e-3f);
+}
+
+TEST(TransformSync, GravityAndGravityScaleSetTheFall) {
+    struct Case {
+        const char* name;
+        Vector2 gravity;
+        float scale;
+        float expectedVy;  // after one second
+    };
+    const Case cases[] = {
+        {"default", {0, -9.81f}, 1.0f, -9.81f},
+        {"heavier fall", {0, -9.81f}, 2.5f, -24.525f},
+        {"world gravity changed", {0, -20.0f}, 1.0f, -20.0f},
+        {"weightless", {0, -9.81f}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        Physics2D::SetGravity(c.gravity);
+        auto* body = s.Ball("ball", {0, 0})->GetComponent<Rigidbody2D>();
+        body->SetGravityScale(c.scale);
+        s.Steps(50);
+        EXPECT_NEAR(body->velocity().y, c.expectedVy, 1e-3f) << c.name;
+    }
+    EXPECT_EQ(Physics2D::gravity(), (Vector2{0, -9.81f})) << "the scene helper restores the default";
+}
+
+TEST(TransformSync, KinematicMoveRotationTurnsTheObject) {
+    PhysicsScene s;
+    GameObject* wheel = s.Ball("wheel", {0, 0});
+    auto* body = wheel->GetComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    for (int i = 1; i <= 10; ++i) {
+        body->MoveRotation(9.0f * static_cast<float>(i));
+        s.Steps(1);
+    }
+    EXPECT_NEAR(wheel->transform().EulerAngles().z, 90.0f, 1e-2f);
+    s.Steps(5);
+    EXPECT_NEAR(wheel->transform().EulerAngles().z, 90.0f, 1e-2f) << "it stops when no longer driven";
 }

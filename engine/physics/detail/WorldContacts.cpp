@@ -386,16 +386,11 @@ void WorldImpl::Deliver() {
             eventKinds.push_back(static_cast<uint8_t>(EventKind::Stay));
         }
     }
-    // The lists are ours alone for this pass: nested deliveries use pendingExits.
-    std::vector<uint64_t> keys;
-    std::vector<uint8_t> kinds;
-    keys.swap(eventKeys);
-    kinds.swap(eventKinds);
-    for (size_t i = 0; i < keys.size(); ++i) DeliverPair(keys[i], static_cast<EventKind>(kinds[i]));
-    keys.clear();
-    kinds.clear();
-    eventKeys.swap(keys);
-    eventKinds.swap(kinds);
+    // Nested deliveries never touch these lists (they go through pendingExits), so the pass
+    // can walk them in place.
+    inPass = true;
+    for (size_t i = 0; i < eventKeys.size(); ++i) DeliverPair(eventKeys[i], static_cast<EventKind>(eventKinds[i]));
+    inPass = false;
 }
 
 }  // namespace rb::detail

@@ -320,7 +320,7 @@ bool ContactFilter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return !PhysicsSettings::Global().GetIgnoreLayerCollision(a->filterLayer_, b->filterLayer_);
 }
 
-void WorldImpl::RebuildShape(Collider2D& c, bool /*inPlace*/) {
+void WorldImpl::RebuildShape(Collider2D& c) {
     if (!c.fixture_) return;
     Affine2 m = Sanitised(BodyFrameOf(c).Inverse() * c.transform().WorldMatrix());
     c.shapeMatrix_ = m;

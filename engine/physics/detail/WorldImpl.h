@@ -92,6 +92,7 @@ struct WorldImpl {
     int deliveryDepth = 0;
     bool flushing = false;
     bool stepping = false;
+    bool inPass = false;             // delivering a step's callbacks
     bool suspendEnds = false;
     uint32_t nextColliderId = 1;
     uint64_t settingsVersion = 0;
@@ -106,7 +107,7 @@ struct WorldImpl {
     void Attach(Collider2D& c);
     void Detach(Collider2D& c);
     Rigidbody2D* FindOwner(const Collider2D& c) const;
-    void RebuildShape(Collider2D& c, bool inPlace);
+    void RebuildShape(Collider2D& c);
     void ApplyFilter(Collider2D& c);
     void ApplyMass(Rigidbody2D& rb);
     void ApplyType(Rigidbody2D& rb);

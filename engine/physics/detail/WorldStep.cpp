@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BuoyancyEffector2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -40,7 +41,11 @@ thread_local std::vector<Lent> t_lent;
 }  // namespace
 
 void WorldImpl::Step(float dt) {
-    if (stepping || !(dt > 0.0f)) return;
+    if (!(dt > 0.0f)) return;
+    if (stepping || inPass) {
+        Log::Warn("Physics step asked for from inside a contact callback: ignored");
+        return;
+    }
     stepDt = dt;
     const PhysicsSettings& settings = PhysicsSettings::Global();
     b2Vec2 g = ToB2(settings.gravity);
@@ -144,7 +149,7 @@ void WorldImpl::SyncBeforeStep(float dt) {
             }
         }
         Affine2 m = BodyFrameOf(*c).Inverse() * c->transform().WorldMatrix();
-        if (MatrixDiffers(m, c->shapeMatrix_)) RebuildShape(*c, true);
+        if (MatrixDiffers(m, c->shapeMatrix_)) RebuildShape(*c);
     }
     FlushPendingExits();
 }
