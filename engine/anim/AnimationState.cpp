@@ -229,6 +229,7 @@ void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float
 }
 
 void AnimationState::Advance(const std::shared_ptr<TrackEntry>& e, float seconds) {
+    if (!(seconds > 0)) return;  // frozen, or a bad step (negative, NaN): nothing moves or fires
     float last = e->trackTime_;
     bool firstAdvance = last == 0 && e->completeCount_ == 0;
     e->trackTime_ += seconds;
@@ -269,13 +270,15 @@ void AnimationState::Advance(const std::shared_ptr<TrackEntry>& e, float seconds
 void AnimationState::Update(float deltaSeconds) {
     busy_ = true;
     float dt = deltaSeconds * timeScale;
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
     for (size_t t = 0; t < tracks_.size(); ++t) {
         auto cur = tracks_[t];
         if (!cur) continue;
         float step = dt * cur->timeScale;
+        if (!std::isfinite(step) || step < 0) step = 0;
         if (auto from = cur->mixingFrom_) {
             cur->mixTime_ += step;
-            from->trackTime_ += step * from->timeScale;
+            from->trackTime_ += std::max(0.0f, step * from->timeScale);
             if (cur->mixTime_ >= cur->mixDuration_) {
                 cur->mixingFrom_.reset();
                 EndEntry(from);

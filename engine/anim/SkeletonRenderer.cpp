@@ -67,23 +67,29 @@ std::optional<Rect> SkeletonRenderer::WorldBounds() const {
     return box;
 }
 
-void SkeletonRenderer::Draw(DrawList& list) const {
-    SkeletonAnimation* anim = Animation();
-    if (!anim) return;
-    for (const SkeletonQuad& q : anim->Quads()) {
-        SpriteRef s = Lookup(*q.region);
+void AppendSkeletonQuads(DrawList& list, const std::vector<SkeletonQuad>& quads,
+                         const std::function<SpriteRef(const std::string&)>& lookup, Color tint) {
+    for (const SkeletonQuad& q : quads) {
+        SpriteRef s = lookup(*q.region);
         if (!s || !s->texture) continue;
         Corners c = Local(*s, q);
         Rect uv = s->UvRect();
         // uv y grows downward: the region's bottom edge is at uv.y + height.
         const Vector2 tex[4] = {{uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height},
                                 {uv.x + uv.width, uv.y}, {uv.x, uv.y}};
-        Color tint = Tint(q.color);
+        Color col{q.color.r * tint.r, q.color.g * tint.g, q.color.b * tint.b, q.color.a * tint.a};
         Vertex2D v[6];
         const int order[6] = {0, 1, 2, 0, 2, 3};
-        for (int i = 0; i < 6; ++i) v[i] = {q.world.Apply(c.p[order[i]]), tex[order[i]], tint};
+        for (int i = 0; i < 6; ++i) v[i] = {q.world.Apply(c.p[order[i]]), tex[order[i]], col};
         list.AddTriangles(*s->texture, v, 6);
     }
+}
+
+void SkeletonRenderer::Draw(DrawList& list) const {
+    SkeletonAnimation* anim = Animation();
+    if (!anim) return;
+    AppendSkeletonQuads(list, anim->Quads(), [this](const std::string& region) { return Lookup(region); },
+                        Tint(Color::white()));
 }
 
 }  // namespace rb

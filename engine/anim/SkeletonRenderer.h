@@ -6,13 +6,20 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/anim/Skeleton.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace rb {
 
 class SkeletonAnimation;
+
+// Adds posed pictures to any draw list, in its own units: the world list, or an interface
+// canvas (pass Quads() a matrix into canvas units). Each colour is multiplied by tint.
+void AppendSkeletonQuads(DrawList& list, const std::vector<SkeletonQuad>& quads,
+                         const std::function<SpriteRef(const std::string&)>& lookup, Color tint = Color::white());
 
 class SkeletonRenderer final : public Renderer {
 public:

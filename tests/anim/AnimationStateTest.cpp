@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,30 @@ TEST(AnimationState, EventCallbackMayClearItsOwnTrack) {
     EXPECT_EQ(rec.Count("fire"), 1);
     EXPECT_EQ(rec.Count("end once"), 1);
     EXPECT_EQ(state.GetCurrent(0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimationState, BadFrameStepsMoveNothing) {
+    AnimationState state(rbtest::TestData());
+    Recorder rec;
+    rec.Hook(state);
+    auto e = state.SetAnimation(0, "once", true);
+    auto instant = state.SetAnimation(1, "instant", false);
+    const float steps[] = {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.0f};
+    for (float step : steps) state.Update(step);
+    state.timeScale = -2;
+    state.Update(0.5f);
+    EXPECT_FLOAT_EQ(e->TrackTime(), 0.0f);
+    EXPECT_FALSE(instant->IsComplete()) << "a frozen track does not finish even an empty-length animation";
+    EXPECT_EQ(rec.Count("complete"), 0);
+    EXPECT_EQ(rec.Count("fire"), 0);
+    state.timeScale = 1;
+    state.Update(0.75f);
+    EXPECT_FLOAT_EQ(e->TrackTime(), 0.75f);
+    EXPECT_EQ(rec.Count("fire"), 1);
 }
 
 }  // namespace
