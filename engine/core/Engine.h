@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. One frame, in this order:
-//   1. work posted from other threads runs (MainThreadQueue)
+//   1. FramePhase::BeforeFrame hooks (input), then work posted from other threads runs
+//      (MainThreadQueue)
 //   2. Start for components enabled since the last frame
 //   3. fixed steps, as many as the scaled time owes, each:
 //        FixedUpdate -> FramePhase::Physics hooks (step, then contact callbacks) -> routines
@@ -12,7 +13,7 @@
 //   7. LateUpdate
 //   8. FramePhase::Camera hooks
 //   9. FramePhase::Render hooks (drawing, visibility calls)
-//  10. deferred destruction, then pending scene switches
+//  10. FramePhase::EndOfFrame hooks, deferred destruction, then pending scene switches
 #include <cstdint>
 #include <functional>
 #include <memory>
