@@ -2,6 +2,11 @@
 #include "engine/input/Pointer.h"
 
 #include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
 
 namespace rb {
 
@@ -18,9 +23,104 @@ std::optional<Action> InputBindings::ForButton(GamepadButton button) const {
 }
 
 namespace {
+
+constexpr std::array<std::pair<std::string_view, Key>, 12> kKeyNames = {{
+    {"LeftArrow", Key::LeftArrow}, {"RightArrow", Key::RightArrow}, {"UpArrow", Key::UpArrow},
+    {"DownArrow", Key::DownArrow}, {"A", Key::A}, {"D", Key::D}, {"W", Key::W}, {"S", Key::S},
+    {"Space", Key::Space}, {"Escape", Key::Escape}, {"Return", Key::Return}, {"P", Key::P},
+}};
+constexpr std::array<std::pair<std::string_view, GamepadButton>, 10> kButtonNames = {{
+    {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
+    {"Back", GamepadButton::Back}, {"Start", GamepadButton::Start}, {"DPadLeft", GamepadButton::DPadLeft},
+    {"DPadRight", GamepadButton::DPadRight}, {"DPadUp", GamepadButton::DPadUp}, {"DPadDown", GamepadButton::DPadDown},
+}};
+
+template <class T, size_t N>
+std::optional<T> Lookup(const std::array<std::pair<std::string_view, T>, N>& table, std::string_view name) {
+    for (const auto& [n, v] : table)
+        if (n == name) return v;
+    return std::nullopt;
+}
+
+// Reads {"name": "Action", ...} into a binding list; false with `error` on the first bad entry.
+template <class T, class Binding, size_t N>
+bool ReadTable(const nlohmann::json& j, const char* field, const std::array<std::pair<std::string_view, T>, N>& names,
+               std::vector<Binding>& out, std::string& error) {
+    auto it = j.find(field);
+    if (it == j.end()) return true;
+    if (!it->is_object()) {
+        error = std::string("\"") + field + "\" must be an object of name: action";
+        return false;
+    }
+    std::vector<Binding> read;
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+        auto code = Lookup(names, entry.key());
+        if (!code) {
+            error = std::string(field) + ": unknown name '" + entry.key() + "'";
+            return false;
+        }
+        std::optional<Action> action;
+        if (entry->is_string()) action = ParseAction(entry->template get<std::string>());
+        if (!action) {
+            error = std::string(field) + "." + entry.key() + ": unknown action";
+            return false;
+        }
+        read.push_back({*code, *action});
+    }
+    out = std::move(read);
+    return true;
+}
+
 constexpr std::array<std::string_view, kActionCount> kActionNames = {"Left", "Right", "Jump", "Pause", "Back"};
 constexpr std::array<std::string_view, 4> kPhaseNames = {"down", "move", "up", "cancel"};
 }  // namespace
+
+std::optional<InputBindings> InputBindings::Parse(const std::string& text, std::string& error) {
+    auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    InputBindings b;
+    if (!ReadTable(j, "keys", kKeyNames, b.keys, error)) return std::nullopt;
+    if (!ReadTable(j, "gamepad", kButtonNames, b.buttons, error)) return std::nullopt;
+    for (auto [field, target] : {std::pair{"stickPressThreshold", &b.stickPressThreshold},
+                                 std::pair{"stickReleaseThreshold", &b.stickReleaseThreshold}}) {
+        auto it = j.find(field);
+        if (it == j.end()) continue;
+        if (!it->is_number()) {
+            error = std::string(field) + " must be a number";
+            return std::nullopt;
+        }
+        *target = it->get<float>();
+    }
+    if (!(b.stickReleaseThreshold > 0 && b.stickReleaseThreshold <= b.stickPressThreshold &&
+          b.stickPressThreshold <= 1)) {
+        error = "stick thresholds must satisfy 0 < stickReleaseThreshold <= stickPressThreshold <= 1";
+        return std::nullopt;
+    }
+    return b;
+}
+
+std::optional<InputBindings> InputBindings::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open '" + path + "'";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto b = Parse(text.str(), error);
+    if (!b) error = path + ": " + error;
+    return b;
+}
+
+InputBindings InputBindings::FromContent() {
+    std::string error;
+    if (auto b = LoadFile(std::string(RB_CONTENT_DIR) + "/config/input.json", error)) return *b;
+    Log::Error("input: " + error + "; using the built-in bindings");
+    return {};
+}
 
 std::string_view ActionName(Action action) { return kActionNames[static_cast<size_t>(action)]; }
 

@@ -2,6 +2,7 @@
 // Which key or gamepad control drives which action. The SDL feeder turns device codes into
 // these device-neutral names so the table (and its tests) need no SDL.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/Action.h"
@@ -39,6 +40,14 @@ struct InputBindings {
 
     std::optional<Action> ForKey(Key key) const;
     std::optional<Action> ForButton(GamepadButton button) const;
+
+    // Reads bindings from JSON text (format in content/config/input.json). Fields left out keep
+    // their defaults; anything malformed gives nullopt and an error naming the field.
+    static std::optional<InputBindings> Parse(const std::string& jsonText, std::string& error);
+    static std::optional<InputBindings> LoadFile(const std::string& path, std::string& error);
+    // RB_CONTENT_DIR/config/input.json, or the defaults above (with a log line) when it is
+    // missing or damaged.
+    static InputBindings FromContent();
 };
 
 }  // namespace rb
