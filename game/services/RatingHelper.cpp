@@ -23,12 +23,16 @@ Routine RatingHelper::ReviewRoutine() {
         request->info = std::move(info);
         request->error = std::move(error);
     });
-    co_await WaitUntil([request] { return request->done; });
+    // The waits read through plain pointers: the frame's shared_ptr keeps the state alive, and a
+    // copy inside a co_await temporary is not safe with every compiler we build on.
+    Request* req = request.get();
+    co_await WaitUntil([req] { return req->done; });
     if (!request->error.empty() || !request->info) co_return;
     _playReviewInfo = request->info;
     auto launched = std::make_shared<bool>(false);
     _reviewManager->LaunchReviewFlow(*_playReviewInfo, [launched] { *launched = true; });
-    co_await WaitUntil([launched] { return *launched; });
+    bool* flowDone = launched.get();
+    co_await WaitUntil([flowDone] { return *flowDone; });
     _playReviewInfo.reset();
 }
 
