@@ -1,8 +1,13 @@
 #include "engine/ui/EventTrigger.h"
 
+#include "engine/ui/CanvasGroup.h"
+
 namespace rb {
 
+bool EventTrigger::Interactable() const { return EvaluateGroups(gameObject()).interactable; }
+
 void EventTrigger::OnPointerDown(const PointerEventData& data) {
+    if (!Interactable()) return;
     held_.insert(data.pointerId);
     onPointerDown.Invoke();
 }
@@ -14,7 +19,9 @@ void EventTrigger::OnPointerUp(const PointerEventData& data) {
 
 void EventTrigger::OnPointerEnter(const PointerEventData&) { onPointerEnter.Invoke(); }
 void EventTrigger::OnPointerExit(const PointerEventData&) { onPointerExit.Invoke(); }
-void EventTrigger::OnPointerClick(const PointerEventData&) { onPointerClick.Invoke(); }
+void EventTrigger::OnPointerClick(const PointerEventData&) {
+    if (Interactable()) onPointerClick.Invoke();
+}
 
 void EventTrigger::OnDisable() {
     auto held = std::move(held_);

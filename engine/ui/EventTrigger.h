@@ -2,6 +2,8 @@
 // Pointer events as data-wirable event lists: what the level's held touch buttons use (down
 // calls "move right", up calls "stop"). Every finger on it is tracked, and a trigger that is
 // hidden or disabled while held sends its up events then, so a press can never stay stuck.
+// Under a canvas group that is not interactable it takes no new press or click; ups and exits
+// still come through.
 #include <set>
 
 #include "engine/core/Component.h"
@@ -34,6 +36,7 @@ public:
     void OnDisable() override;
 
 private:
+    bool Interactable() const;
     std::set<int64_t> held_;
 };
 

@@ -190,7 +190,9 @@ void UiSystem::ProcessPointerEvents(const std::vector<PointerEvent>& events) {
     for (const PointerEvent& ev : events) {
         Track& t = tracks_[ev.id];
         PointerEventData data{ev.id, ev.position, t.pressPosition, ev.isTouch, ev.phase == PointerPhase::Cancel};
-        Graphic* hit = ev.phase == PointerPhase::Cancel ? nullptr : Raycast(ev.position);
+        // A cancel is over nothing, and a finger that is not down hovers nothing: no hit test for those.
+        bool needsHit = ev.phase != PointerPhase::Cancel && (ev.phase != PointerPhase::Move || !ev.isTouch || t.down);
+        Graphic* hit = needsHit ? Raycast(ev.position) : nullptr;
         GameObject* over = hit ? hit->gameObject() : nullptr;
         switch (ev.phase) {
             case PointerPhase::Down: {

@@ -20,6 +20,7 @@ class Canvas;
 class Engine;
 class Graphic;
 class GameObject;
+struct PointerEventData;
 
 class UiSystem : public SceneService {
 public:
@@ -60,7 +61,7 @@ private:
         Vector2 pressPosition;
         bool down = false;
     };
-    void Hover(Track& track, GameObject* target, const struct PointerEventData& data);
+    void Hover(Track& track, GameObject* target, const PointerEventData& data);
 
     Scene* scene_;
     uint32_t hook_ = 0;

@@ -332,3 +332,23 @@ TEST(PointerRouting, TouchButtonsHideWhileAGamepadIsInUse) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST(PointerRouting, LockedGroupStopsNewPressesOnHeldButtonsButLetsReleasesThrough) {
+    UiFixture f;
+    Canvas* c = ui::CreateCanvas(f.scene, "touch");
+    GameObject* pad = ui::CreateRect(c->gameObject(), "pad", {0, 0}, {1280, 720});
+    auto* group = pad->AddComponent<CanvasGroup>();
+    HoldButton(f, pad, "jump", {0, 0});
+    f.Down(1, {640, 360});
+    group->interactable = false;  // a cut scene takes over while the finger is down
+    f.Up(1, {640, 360});
+    f.Down(2, {640, 360});
+    f.Up(2, {640, 360});
+    EXPECT_EQ(f.log, (Log{"jump down", "jump up"}));
+}
+
+}  // namespace
+}  // namespace rb
