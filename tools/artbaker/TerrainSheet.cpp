@@ -31,13 +31,15 @@ void FillTexture(cairo_t* cr, const Theme& t, double w, double h, uint32_t seed)
     cairo_rectangle(cr, 0, 0, w, h);
     FillVertical(cr, 0, h, t.fill, t.fillDark);
     Lcg rng{seed};
-    for (int i = 0; i < 14; ++i) {
-        double x = rng.Next() * w, y = rng.Next() * h, r = 3 + rng.Next() * 6;
+    for (int i = 0; i < 9; ++i) {
+        double x = rng.Next() * w, y = 30 + rng.Next() * (h - 36), r = 3 + rng.Next() * 5;
         for (double dx : {-w, 0.0, w}) {  // wrap so tiles meet without a seam
-            Ellipse(cr, x + dx, y, r * 1.3, r);
-            Fill(cr, t.speck.Alpha(0.55));
-            Ellipse(cr, x + dx - r * 0.3, y - r * 0.3, r * 0.5, r * 0.35);
-            Fill(cr, t.speck.Lighter(0.4).Alpha(0.5));
+            Ellipse(cr, x + dx + 1, y + 1.5, r * 1.4, r * 0.8);
+            Fill(cr, t.fillDark.Darker(0.25).Alpha(0.45));
+            Ellipse(cr, x + dx, y, r * 1.4, r * 0.8);
+            Fill(cr, t.speck.Alpha(0.8));
+            Ellipse(cr, x + dx - r * 0.4, y - r * 0.3, r * 0.5, r * 0.25);
+            Fill(cr, t.speck.Lighter(0.5).Alpha(0.6));
         }
     }
 }
@@ -113,7 +115,7 @@ void Platform(Atlas& atlas, const Theme& t, const std::string& part, int w) {
         cairo_new_path(cr);
         cairo_move_to(cr, x0, 10);
         cairo_line_to(cr, x1, 10);
-        cairo_line_to(cr, x1, right ? 30 : ph - 6);
+        cairo_line_to(cr, x1, right ? 30 : ph - 2);
         if (right) cairo_curve_to(cr, x1, ph - 6, x1 - 14, ph - 2, x1 - 22, ph - 2);
         cairo_line_to(cr, left ? x0 + 22 : x0, ph - 2);
         if (left) cairo_curve_to(cr, x0 + 14, ph - 2, x0, ph - 6, x0, 30);
