@@ -20,10 +20,11 @@ struct GroupFixture : UiFixture {
         group = c->gameObject()->AddComponent<ToggleGroup>();
         group->allowSwitchOff = allowSwitchOff;
         for (size_t i = 0; i < initial.size(); ++i) {
-            std::string name = "t" + std::to_string(i);
+            std::string name = "t";
+            name += std::to_string(i);
             Toggle* t = ui::CreateToggle(c->gameObject(), name, {-200.0f + 200.0f * i, 0}, {80, 80}, initial[i]);
             t->SetGroup(group);
-            t->onValueChanged.Add([this, name](bool on) { log.push_back(name + (on ? " on" : " off")); });
+            t->onValueChanged.Add([this, name](bool on) { log.push_back(name + std::string(on ? " on" : " off")); });
             toggles.push_back(t);
         }
         engine.RunFrames(1);  // the group starts
