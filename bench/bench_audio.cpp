@@ -29,6 +29,17 @@ void BM_SynthesizeAllClips(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeAllClips)->Unit(benchmark::kMillisecond);
 
+// What start-up pays when music is left to synthesise on its first play.
+void BM_SynthesizeEffectsOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        rb::ClipLibrary lib;
+        lib.LoadFile(AudioContentDir() + "/effects.json");
+        lib.SynthesizeAll();
+        benchmark::DoNotOptimize(lib);
+    }
+}
+BENCHMARK(BM_SynthesizeEffectsOnly)->Unit(benchmark::kMillisecond);
+
 void BM_LoadDescriptionsOnly(benchmark::State& state) {
     for (auto _ : state) {
         rb::ClipLibrary lib;

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 namespace rb {
 namespace {
@@ -67,6 +70,16 @@ float EnvelopeAt(const Envelope& e, float t, float noteLength) {
     return held(noteLength) * (1.0f - r / e.release);
 }
 
+// Decaying filters and envelopes reach denormal floats over silence, which the processor handles
+// many times slower; synthesis flushes them to zero and restores the caller's mode after.
+struct DenormalsAreZero {
+#if defined(__SSE__) || defined(__x86_64__)
+    unsigned int saved = _mm_getcsr();
+    DenormalsAreZero() { _mm_setcsr(saved | 0x8040u); }  // flush-to-zero and denormals-are-zero
+    ~DenormalsAreZero() { _mm_setcsr(saved); }
+#endif
+};
+
 struct LowPass {
     float alpha = 1.0f;
     float state = 0.0f;
@@ -76,15 +89,11 @@ struct LowPass {
             float dt = 1.0f / static_cast<float>(rate);
             alpha = dt / (rc + dt);
         }
+        beta = 1.0f - alpha;
     }
-    // Adding and removing a tiny offset flushes a decaying state to zero before it turns
-    // denormal, which would make the filter many times slower over silence.
-    float Next(float x) {
-        state += alpha * (x - state);
-        state = (state + kAntiDenormal) - kAntiDenormal;
-        return state;
-    }
-    static constexpr float kAntiDenormal = 1e-18f;
+    // beta * state + alpha * x keeps the chain from one sample to the next to a multiply-add.
+    float Next(float x) { return state = beta * state + alpha * x; }
+    float beta = 0.0f;
 };
 
 void RenderLayer(const ToneLayer& l, int rate, uint32_t* noise, std::vector<float>& out) {
@@ -192,6 +201,7 @@ int64_t ClipSynthesizer::SampleCount(const ClipDescription& d) {
 }
 
 std::vector<float> ClipSynthesizer::Synthesize(const ClipDescription& d) {
+    DenormalsAreZero guard;
     std::vector<float> out(static_cast<size_t>(SampleCount(d)), 0.0f);
     uint32_t noise = d.seed ? d.seed : 1u;
     if (d.music) {
