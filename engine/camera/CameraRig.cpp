@@ -30,6 +30,10 @@ void CameraRig::Awake() {
 }
 
 void CameraRig::Start() {
+    // The builder may have placed the camera after adding the rig; start from where it stands.
+    Vector3 p = transform().Position();
+    followPosition_ = basePosition_ = {p.x, p.y};
+    baseZ_ = p.z;
     if (TargetCentre()) CenterOnTargets();
 }
 

@@ -164,13 +164,14 @@ Vector2 ScreenDrawList::DrawText(std::string_view text, const Rect& box, const T
     whole.texture = img.texture;
     whole.w = img.texture->width();
     whole.h = img.texture->height();
-    if (style.outline) {
-        constexpr float kOutlinePx = 2.0f;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (dx || dy)
-                    list_->AddSprite(whole, {x + dx * kOutlinePx, y + dy * kOutlinePx, img.size.x, img.size.y},
-                                     *style.outline);
+    if (style.outline && img.outline) {
+        list_->Retain(img.outline);
+        Sprite ring;
+        ring.texture = img.outline;
+        ring.w = img.outline->width();
+        ring.h = img.outline->height();
+        const float pad = img.outlinePad;
+        list_->AddSprite(ring, {x - pad, y - pad, img.size.x + 2 * pad, img.size.y + 2 * pad}, *style.outline);
     }
     list_->AddSprite(whole, {x, y, img.size.x, img.size.y}, style.color);
     return img.size;

@@ -90,6 +90,8 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
 
     if (emitting_) {
+        // Bursts may be added after Play (settings are often filled in after the component).
+        burstCyclesDone_.resize(settings.bursts.size(), 0);
         time_ += dt;
         emitCarry_ += settings.emissionRate * dt;
         int due = static_cast<int>(emitCarry_);

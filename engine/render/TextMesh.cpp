@@ -42,17 +42,16 @@ void TextMesh::Draw(DrawList& list) const {
     q.corners[1] = m.Apply({box.x + box.width, box.y});
     q.corners[2] = m.Apply({box.x + box.width, box.y + box.height});
     q.corners[3] = m.Apply({box.x, box.y + box.height});
-    if (style.outline) {
-        Quad o = q;
+    if (style.outline && img.outline) {
+        list.Retain(img.outline);
+        const float pad = img.outlinePad / (pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f);
+        Quad o;
+        o.corners[0] = m.Apply({box.x - pad, box.y - pad});
+        o.corners[1] = m.Apply({box.x + box.width + pad, box.y - pad});
+        o.corners[2] = m.Apply({box.x + box.width + pad, box.y + box.height + pad});
+        o.corners[3] = m.Apply({box.x - pad, box.y + box.height + pad});
         o.color = Tint(*style.outline);
-        const float d = 2.0f / (pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (!dx && !dy) continue;
-                Vector2 shift = m.ApplyVector({dx * d, dy * d});
-                for (int i = 0; i < 4; ++i) o.corners[i] = q.corners[i] + shift;
-                list.AddQuad(*img.texture, o);
-            }
+        list.AddQuad(*img.outline, o);
     }
     q.color = Tint(style.color);
     list.AddQuad(*img.texture, q);

@@ -17,6 +17,28 @@ namespace rb {
 namespace {
 
 constexpr size_t kMaxCachedTexts = 2048;
+constexpr int kOutlinePx = 2;
+
+// The glyph mask grown by kOutlinePx in every direction (a round brush), padded to fit.
+Image Dilate(const Image& glyphs) {
+    const int pad = kOutlinePx, w = glyphs.width() + 2 * pad, h = glyphs.height() + 2 * pad;
+    Image out(w, h, Rgba8{255, 255, 255, 0});
+    for (int y = 0; y < glyphs.height(); ++y)
+        for (int x = 0; x < glyphs.width(); ++x) {
+            uint8_t a = glyphs.At(x, y).a;
+            if (a == 0) continue;
+            for (int dy = -pad; dy <= pad; ++dy)
+                for (int dx = -pad; dx <= pad; ++dx) {
+                    if (dx * dx + dy * dy > pad * pad + 1) continue;
+                    Rgba8 p = out.At(x + pad + dx, y + pad + dy);
+                    if (a > p.a) {
+                        p.a = a;
+                        out.Set(x + pad + dx, y + pad + dy, p);
+                    }
+                }
+        }
+    return out;
+}
 
 // Decodes one UTF-8 code point; a malformed or cut-off sequence gives U+FFFD and skips one byte.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -256,7 +278,8 @@ TextImage TextRasterizer::Render(std::string_view text, const TextStyle& style, 
     if (!style.wrap) maxWidth = 0;
     std::string key = std::to_string(size) + (style.bold ? "b" : "r") + std::to_string(static_cast<int>(maxWidth)) +
                       "|" + std::to_string(static_cast<int>(style.align)) + "|" +
-                      std::to_string(static_cast<int>(style.lineSpacing * 100)) + "|" + std::string(text);
+                      std::to_string(static_cast<int>(style.lineSpacing * 100)) + (style.outline ? "|o|" : "|") +
+                      std::string(text);
     auto it = impl_->cache.find(key);
     if (it != impl_->cache.end()) {
         it->second.lastUsed = impl_->frame;
@@ -297,8 +320,13 @@ TextImage TextRasterizer::Render(std::string_view text, const TextStyle& style, 
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
     }
-    TextImage result{std::make_shared<Texture>("text", std::move(image)),
-                     {static_cast<float>(width), static_cast<float>(height)}};
+    TextImage result;
+    result.size = {static_cast<float>(width), static_cast<float>(height)};
+    if (style.outline) {
+        result.outline = std::make_shared<Texture>("text outline", Dilate(image));
+        result.outlinePad = kOutlinePx;
+    }
+    result.texture = std::make_shared<Texture>("text", std::move(image));
     if (impl_->cache.size() >= kMaxCachedTexts)
         std::erase_if(impl_->cache, [&](const auto& entry) { return entry.second.lastUsed != impl_->frame; });
     impl_->cache[key] = {result, impl_->frame};

@@ -15,6 +15,9 @@ class Texture;
 struct TextImage {
     std::shared_ptr<Texture> texture;  // white glyphs with alpha; colour comes from the vertices
     Vector2 size;                      // px at the requested font size
+    // With an outline style: the glyphs grown by outlinePad px all round, drawn under the text.
+    std::shared_ptr<Texture> outline;
+    float outlinePad = 0;              // px
 };
 
 class TextRasterizer {

@@ -27,6 +27,14 @@ TEST(CameraFollow, SnapsWithoutSmoothingAndClosesTheGapWithIt) {
     EXPECT_NEAR(smooth.CameraAt().x, 4.0f, 1e-3f);
 }
 
+TEST(CameraFollow, CameraPlacedAfterTheRigWasAddedStaysWhereItWasPut) {
+    test::CameraScene s;
+    s.rig->ClearTargets();
+    s.cameraObject->transform().SetPosition({7, -2, -10});
+    s.engine.RunFrames(3);
+    EXPECT_EQ(s.CameraAt(), (Vector2{7, -2}));
+}
+
 TEST(CameraFollow, CentresOnSeveralTargetsAndForgetsClearedOrDestroyedOnes) {
     CameraScene s;
     GameObject* other = s.scene->CreateObject("boss");

@@ -50,6 +50,17 @@ TEST(ParticleSystem, RateAndBurstsEmitTheRightCountsCappedByTheMaximum) {
     }
 }
 
+TEST(ParticleSystem, BurstsAddedAfterTheSystemStartedPlayingStillFire) {
+    ParticleScene s;
+    GameObject* go = s.scene->CreateObject("late");
+    auto* ps = go->AddComponent<ParticleSystem>();  // plays at once, with no bursts yet
+    ps->settings.emissionRate = 0;
+    ps->settings.startLifetime = 10.0f;
+    ps->settings.bursts.push_back({0.1f, 7, 1, 0.01f});
+    s.engine.RunFrames(12);
+    EXPECT_EQ(ps->particleCount(), 7);
+}
+
 TEST(ParticleSystem, StopEndsEmissionAndStoppedFiresOnceTheLastParticleDies) {
     ParticleScene s;
     ParticleSettings st;

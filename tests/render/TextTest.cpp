@@ -48,12 +48,14 @@ TEST(Text, MeasureGrowsWithSizeAndWrapsIntoLines) {
 class Label final : public ScreenLayer {
 public:
     std::string text = "Play";
+    std::optional<Color> outline;
     int ScreenSortingOrder() const override { return 0; }
     void DrawScreen(ScreenDrawList& draw) override {
         draw.FillRect({540, 310, 200, 100}, Color(0, 0, 0, 1));
         TextStyle style;
         style.fontSize = 48;
         style.color = Color(1, 1, 0, 1);
+        style.outline = outline;
         draw.DrawText(text, {540, 310, 200, 100}, style);
     }
 };
@@ -72,6 +74,31 @@ TEST(Text, ScreenTextIsDrawnOverItsPanelInItsColour) {
     EXPECT_GT(yellow, 200) << "glyph pixels";
     EXPECT_GT(black, 10000) << "the panel around them";
     EXPECT_EQ(frame.At(100, 100), (Rgba8{0, 0, 64, 255}));
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST(Text, OutlineRingsTheGlyphsWithoutCoveringThem) {
+    int counts[2][2] = {};  // [with outline][yellow, red]
+    for (int withOutline = 0; withOutline < 2; ++withOutline) {
+        test::RenderFixture f;
+        auto* label = f.scene->CreateObject("ui")->AddComponent<Label>();
+        if (withOutline) label->outline = Color(1, 0, 0, 1);
+        Image frame = f.Frame();
+        for (int y = 300; y < 420; ++y)
+            for (int x = 530; x < 750; ++x) {
+                Rgba8 p = frame.At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b < 50) ++counts[withOutline][0];
+                if (p.r > 200 && p.g < 50 && p.b < 50) ++counts[withOutline][1];
+            }
+    }
+    EXPECT_EQ(counts[0][1], 0) << "no red without an outline";
+    EXPECT_GT(counts[1][1], 300) << "a red ring with one";
+    EXPECT_NEAR(counts[1][0], counts[0][0], counts[0][0] / 10) << "the glyphs themselves stay yellow";
 }
 
 }  // namespace
