@@ -53,7 +53,9 @@ public:
     // Deferred destruction: the object leaves at the end of the frame.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
-    // Runs destruction now; refused (and deferred) while the scene is walking its lists.
+    // Runs destruction now; deferred instead (with a warning) while the scene walks its lists or
+    // its objects are inside Awake, Start or OnDestroy, where freeing them would pull them from
+    // under the caller.
     void DestroyImmediate(GameObject* object);
     bool HasPendingDestruction() const;
 
