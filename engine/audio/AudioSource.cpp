@@ -15,6 +15,9 @@ constexpr double kEndToleranceSeconds = 1e-6;  // float frame times must not cos
 constexpr float kMaxPitch = 3.0f;
 }  // namespace
 
+// A source torn down without OnDestroy (its engine ending) must not leave a voice sounding.
+AudioSource::~AudioSource() { StopVoice(); }
+
 void AudioSource::Awake() {
     if (playOnAwake) Play();
 }

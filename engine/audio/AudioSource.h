@@ -22,6 +22,7 @@ public:
     bool followsTimeScale = false; // true: advances by scaled time and holds while paused
     AudioMixerGroup* outputAudioMixerGroup = nullptr;  // null: Master; groups outlive sources
 
+    ~AudioSource() override;
     void Awake() override;
     void OnDisable() override;     // a source whose object goes inactive stops
     void OnDestroy() override;

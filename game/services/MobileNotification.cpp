@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace rb::game {
 
@@ -77,6 +78,13 @@ void MobileNotification::OnDestroy() {
 
 void MobileNotification::Start() {
     if (!Manager().initialized()) SetUpChannels();
+}
+
+void MobileNotification::Update() {
+    secondsToDeliveryCheck_ -= Time::unscaledDeltaTime();
+    if (secondsToDeliveryCheck_ > 0.0f) return;
+    secondsToDeliveryCheck_ = kDeliveryCheckSeconds;
+    Manager().DeliverDue(Now());
 }
 
 void MobileNotification::OnApplicationFocus(bool hasFocus) {

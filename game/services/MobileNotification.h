@@ -43,6 +43,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Hands out the notifications that fall due while the game runs, once a second.
+    void Update() override;
     void OnDestroy() override;
     // The app calls this when its window gains or loses focus.
     void OnApplicationFocus(bool hasFocus);
@@ -63,6 +65,8 @@ private:
     std::vector<sdk::LocalNotification> _listNotifications;
     std::vector<sdk::NotificationChannel> _defaultNotificationChannels;
     EventList<const sdk::ScheduledNotification&>::Id subscription_ = 0;
+    float secondsToDeliveryCheck_ = 0.0f;
+    static constexpr float kDeliveryCheckSeconds = 1.0f;
 };
 
 }  // namespace rb::game

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 
 namespace rb::game {
@@ -139,6 +140,21 @@ TEST(MobileNotification, GiftReminderOnTheDefaultChannel) {
     EXPECT_EQ(gift->channelId, "DefaultChannel");
     EXPECT_TRUE(OneOf(gift->notification.body, MobileNotification::DailyGiftBodies()));
     EXPECT_TRUE(gift->reschedule);
+}
+
+TEST(MobileNotification, ArrivalWhileRunningWritesADebugLine) {
+    NotificationScene s(13, 0);
+    s.notes->SetLuckySpinReminder();
+    ScopedLogCapture log;
+    Log::SetMinimumLevel(LogLevel::Debug);
+    s.clock->AdvanceSeconds(8 * 3600 - 1);
+    s.engine.RunSeconds(1.5);
+    EXPECT_FALSE(log.Contains("Notification received"));
+    s.clock->AdvanceSeconds(1);
+    s.engine.RunSeconds(1.5);
+    EXPECT_TRUE(log.Contains("Notification received: id 1, title \"Free Spin await!"));
+    EXPECT_TRUE(log.Contains("channel ReminderChannel"));
+    EXPECT_EQ(s.Pending(1), nullptr);
 }
 
 TEST(MobileNotification, TextsAreTheGamesOwn) {
