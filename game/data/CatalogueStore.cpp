@@ -1,5 +1,6 @@
 #include "game/data/CatalogueStore.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/core/Log.h"
 
 #ifndef RB_CONTENT_DIR
@@ -147,15 +149,18 @@ void LoadSkins(const std::string& folder, SkinData& out, std::vector<std::string
             if (ok) out.skinList.push_back(std::move(s));
         }
     }
-    // The skeleton's skins, when the file names them; otherwise one per catalogue entry.
-    auto it = root.find("skeletonSkins");
-    if (it != root.end() && it->is_array()) {
-        for (const auto& n : *it)
-            if (n.is_string()) out.skeletonSkins.push_back(n.get<std::string>());
-    } else {
-        out.skeletonSkins.push_back("default");
-        for (const auto& s : out.skinList) out.skeletonSkins.push_back(s.skinName);
+    // The skin names that exist are the skeleton's; every catalogue entry must be one of them.
+    std::string skeletonPath;
+    if (!f.String(root, "", "skeleton", skeletonPath, true)) return;
+    out.skeleton = SkeletonData::LoadFile((std::filesystem::path(folder) / skeletonPath).string());
+    if (!out.skeleton) {
+        f.Problem("", "the skeleton '" + skeletonPath + "' could not be loaded");
+        return;
     }
+    for (const auto& skin : out.skeleton->skins) out.skeletonSkins.push_back(skin.name);
+    for (const auto& s : out.skinList)
+        if (std::find(out.skeletonSkins.begin(), out.skeletonSkins.end(), s.skinName) == out.skeletonSkins.end())
+            f.Problem("", "the skin '" + s.skinName + "' is not a skin of the skeleton '" + skeletonPath + "'");
 }
 
 void LoadShop(const std::string& folder, ShopData& out, std::vector<std::string>& errors) {

@@ -2,12 +2,17 @@
 // The skin catalogue: every skin, the board it shows on and how it is unlocked, and the prices
 // of random skins on the coin and star boards. One shared instance (SkinData::Instance()).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/data/GameEnums.h"
 #include "game/services/SingletonScriptableObject.h"
+
+namespace rb {
+class SkeletonData;
+}
 
 namespace rb::game {
 
@@ -20,7 +25,9 @@ struct SkinInfo {
 
 class SkinData : public SingletonScriptableObject<SkinData> {
 public:
-    // The skin names of the ball's skeleton, in their stored order ("default" included).
+    // The ball's skeletal-animation data; its skins are the skin names that exist.
+    std::shared_ptr<const SkeletonData> skeleton;
+    // The skin names of the skeleton, in their stored order ("default" included).
     std::vector<std::string> skeletonSkins;
     std::vector<SkinInfo> skinList;
     int32_t baseCoinValue = 0;

@@ -19,6 +19,9 @@ TEST(Catalogues, ShippedContentLoadsCleanly) {
     EXPECT_TRUE(store->errors().empty()) << store->errors().front();
     const SkinData& skins = store->skins();
     EXPECT_GE(skins.skinList.size(), 24u);
+    ASSERT_NE(skins.skeleton, nullptr);
+    EXPECT_EQ(skins.GetAllSkinName().size(), skins.skinList.size());  // each entry drawn once, no extras
+    EXPECT_EQ(skins.GetSkinIndex(skins.skinList.front().skinName), 0);
     EXPECT_TRUE(skins.Find(store->startData().currentSkin));
     EXPECT_GE(store->startData().level, 1);
     EXPECT_GE(store->startData().life, 1);
@@ -105,7 +108,7 @@ TEST(ShopCatalogue, LookupByIdGivesTheFirstEntryOrNone) {
 TEST(Catalogues, BrokenFilesAreNamedAndTheRestStillLoads) {
     test::TempFolder dir;
     auto write = [&](const char* name, const char* text) { std::ofstream(dir.File(name)) << text; };
-    write("skins.json", R"({"baseCoinValue": 1, "increaseCoinValue": 1, "baseStarValue": 1, "increaseStarValue": -3,
+    write("skins.json", R"({"skeleton": "ball.json", "baseCoinValue": 1, "increaseCoinValue": 1, "baseStarValue": 1, "increaseStarValue": -3,
         "skinList": [{"skinName": "a", "unlockType": "Coin", "location": "Coin"},
                      {"skinName": "a", "unlockType": "Coin", "location": "Coin"},
                      {"skinName": "b", "unlockType": "Sometimes", "location": "Coin"},
@@ -120,6 +123,7 @@ TEST(Catalogues, BrokenFilesAreNamedAndTheRestStillLoads) {
     auto store = CatalogueStore::LoadFrom(dir.path(), false);
     const char* expected[] = {
         "skins.json: 'increaseStarValue' must be a whole number >= 0",
+        "skins.json: the skeleton 'ball.json' could not be loaded",
         "skins.json: skinList[1]: the skin 'a' is listed twice",
         "skins.json: skinList[2]: 'unlockType' has the unknown value \"Sometimes\"",
         "skins.json: skinList[3]: a Level skin needs the level number",
