@@ -1,5 +1,8 @@
 // artbaker: draws the game's sprites with Cairo and writes them as atlases.
 //   artbaker --out <directory>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +37,9 @@ int main(int argc, char** argv) {
         s.bake(atlas);
         if (!atlas.Write(out)) return 1;
     }
+    // Hand back the font caches the text of a few sprites filled, so leak checks stay quiet.
+    cairo_debug_reset_static_data();
+    FcFini();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("artbaker: done in %.2f s\n", seconds);
     return 0;

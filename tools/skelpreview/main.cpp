@@ -1,6 +1,7 @@
 // skelpreview <skeleton> <out.png> [skin]: every animation of a skeleton, five poses each across
 // its length, one row per animation, drawn from the baked atlases.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <fstream>
@@ -90,5 +91,7 @@ int main(int argc, char** argv) {
     cairo_surface_write_to_png(out, argv[2]);
     cairo_surface_destroy(out);
     cairo_surface_destroy(sheet);
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
