@@ -15,6 +15,7 @@ struct VoiceState {
     double startPosition = 0.0;  // s, where a voice the device has not seen yet begins
     float gain = 1.0f;           // linear, source volume times group gains
     float rate = 1.0f;           // playback speed (pitch)
+    float keyShift = 1.0f;       // key ratio at unchanged speed (the mixer's "pitchBend")
     bool loop = false;
     bool paused = false;
 };

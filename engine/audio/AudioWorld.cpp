@@ -42,6 +42,7 @@ void AudioWorld::Tick() {
         v.startPosition = s->position_;
         v.gain = std::clamp(s->volume, 0.0f, 1.0f) * mixer.EffectiveGain(s->outputAudioMixerGroup);
         v.rate = std::clamp(s->pitch, 0.0f, 3.0f);
+        v.keyShift = mixer.EffectivePitchShift(s->outputAudioMixerGroup);
         v.loop = s->loop;
         v.paused = s->isPaused();
         s->voiceOnDevice_ = true;

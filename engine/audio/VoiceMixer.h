@@ -25,7 +25,12 @@ private:
         VoiceState state;
         double cursor = 0.0;  // in source samples
         bool finished = false;
+        double grain = 0.0;   // 0..1 through the current grain of the key shifter
     };
+    // Two read heads sweep ahead of (or behind) the cursor by up to one grain, each faded in and
+    // out, so the key moves by keyShift while the cursor, and so the tempo, does not.
+    static float KeyShifted(const Voice& v, const std::vector<float>& s, double grainSamples);
+    static float Read(const std::vector<float>& s, double position, bool loop);
     int outputRate_;
     std::vector<Voice> voices_;
 };

@@ -135,6 +135,12 @@ TEST_F(SourceFixture, DeviceGetsGroupGainAndHearsTheStop) {
     EXPECT_NEAR(rec->last[0].gain, 0.05f, 1e-6);
     EXPECT_EQ(rec->last[0].rate, 1.5f);
     EXPECT_EQ(rec->last[0].samples->size(), 12000u);
+    EXPECT_EQ(rec->last[0].keyShift, 1.0f);
+    source->outputAudioMixerGroup = AudioSystem::Instance().mixer().FindGroup("PitchBend");
+    AudioSystem::Instance().mixer().SetFloat("pitchBend", 0.8f);
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(rec->last[0].keyShift, 0.8f);
+    EXPECT_FLOAT_EQ(rec->last[0].gain, 0.05f);  // under Sfx, so the effects setting covers it
     uint32_t id = rec->last[0].id;
     source->Stop();
     EXPECT_EQ(rec->stopped, std::vector<uint32_t>{id});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/VoiceMixer.h"
@@ -67,6 +68,47 @@ TEST(VoiceMixer, HalfRateSourceIsStretchedAndStopRemoves) {
     mixer.Update(std::vector{Constant(4, 1000, 1.0f, 1000)});
     mixer.Stop(4);
     EXPECT_EQ(mixer.VoiceCount(), 0u);
+}
+
+// The race's song plays faster at the same key: speed from the pitch, key brought back by the
+// mixer's pitch shift.
+TEST(VoiceMixer, KeyShiftKeepsTheKeyWhileTheTempoChanges) {
+    constexpr int kRate = 22050;
+    constexpr double kHz = 441.0;
+    std::vector<float> sine(kRate * 2);
+    for (size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * kHz * i / kRate));
+    struct Case {
+        float rate, keyShift;
+        double expectedHz;
+        int soundingFrames;  // of the 2 s clip, at the output rate
+    };
+    const Case cases[] = {
+        {1.5f, 1.0f, kHz * 1.5, static_cast<int>(2 * kRate / 1.5)},
+        {1.5f, 1.0f / 1.5f, kHz, static_cast<int>(2 * kRate / 1.5)},
+        {1.0f, 1.25f, kHz * 1.25, 2 * kRate},
+    };
+    for (const Case& c : cases) {
+        VoiceMixer mixer(kRate);
+        VoiceState v;
+        v.id = 1;
+        v.samples = std::make_shared<std::vector<float>>(sine);
+        v.sampleRate = kRate;
+        v.rate = c.rate;
+        v.keyShift = c.keyShift;
+        mixer.Update(std::vector{v});
+        std::vector<float> out(2 * 2 * kRate, 0.0f);
+        mixer.Mix(out.data(), 2 * kRate);
+        int last = 0;
+        for (int f = 0; f < 2 * kRate; ++f)
+            if (out[2 * static_cast<size_t>(f)] != 0.0f) last = f;
+        EXPECT_NEAR(last, c.soundingFrames, kRate / 20) << "rate " << c.rate;
+        // Two zero crossings a cycle over half a second: the count is the frequency in Hz.
+        int crossings = 0;
+        const int from = kRate / 10, to = kRate / 10 + kRate / 2;
+        for (int f = from + 1; f < to; ++f)
+            crossings += (out[2 * static_cast<size_t>(f - 1)] < 0) != (out[2 * static_cast<size_t>(f)] < 0);
+        EXPECT_NEAR(crossings, c.expectedHz, c.expectedHz * 0.05) << "rate " << c.rate << " key " << c.keyShift;
+    }
 }
 
 }  // namespace
