@@ -8,6 +8,9 @@
 namespace rb {
 
 class PhysicsWorld2D;
+namespace detail {
+struct WorldImpl;
+}
 
 class BuoyancyEffector2D final : public Component {
 public:
@@ -23,6 +26,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend struct detail::WorldImpl;
     PhysicsWorld2D* world_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "PhysicsTestScene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BuoyancyEffector2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
@@ -105,4 +106,29 @@ TEST(PhysicsLifecycle, SwitchingScenesWithContactsTearsDownQuietly) {
     EXPECT_EQ(callbacksDuringTeardown, 0);
     EXPECT_EQ(engine.scenes().activeScene()->name(), "B");
     EXPECT_EQ(Physics2D::ActiveWorld()->ContactPairCount(), 0u);
+}
+
+TEST(PhysicsLifecycle, KeptObjectOutlivesTheWorldItWasBuiltInAndJoinsItsNewScenesWorld) {
+    Engine engine({.deterministic = true});
+    PhysicsSettings::Global().ResetToDefaults();
+    GameObject* kept = nullptr;
+    engine.scenes().Register("A", [&](Scene& scene) {
+        kept = scene.CreateObject("pool");
+        auto* area = kept->AddComponent<BoxCollider2D>();
+        area->SetTrigger(true);
+        kept->AddComponent<BuoyancyEffector2D>();
+        GameObject* ball = scene.CreateObject("ball", kept);
+        ball->AddComponent<CircleCollider2D>();
+        ball->AddComponent<Rigidbody2D>();
+    });
+    engine.scenes().Register("B", [](Scene& scene) { scene.CreateObject("empty"); });
+    ASSERT_TRUE(engine.scenes().LoadScene("A"));
+    engine.RunFrames(5);
+    DontDestroyOnLoad(kept);
+    ASSERT_TRUE(engine.scenes().LoadScene("B"));
+    engine.RunFrames(5);
+    kept->SetActive(false);  // its old world is gone: nothing of it may be touched
+    kept->SetActive(true);
+    engine.RunFrames(5);
+    EXPECT_TRUE(kept->GetComponent<BoxCollider2D>()->isInWorld()) << "back in the world of the scene it lives in";
 }

@@ -84,6 +84,7 @@ WorldImpl::~WorldImpl() {
         rb->body_ = nullptr;
         rb->world_ = nullptr;
     }
+    for (BuoyancyEffector2D* e : effectors) e->world_ = nullptr;
     world.SetContactListener(nullptr);
     world.SetContactFilter(nullptr);
 }
