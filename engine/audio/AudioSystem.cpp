@@ -30,6 +30,21 @@ bool AudioSystem::OpenDevice(bool wantSound) {
     return false;
 }
 
+std::string AudioSystem::DefaultContentDirectory() { return std::string(RB_CONTENT_DIR) + "/audio"; }
+
+ClipLoadReport AudioSystem::LoadContent(const std::string& directory) {
+    ClipLoadReport report = clips_.LoadDirectory(directory);
+    if (!device_->IsSilent()) {
+        // Songs are the long clips; leaving them to their first play keeps start-up short.
+        constexpr double kSynthesizeLaterSeconds = 5.0;
+        for (const auto& name : clips_.Names())
+            if (auto clip = clips_.Find(name); clip->length() < kSynthesizeLaterSeconds) clip->Data();
+    }
+    Log::Info("Audio: " + std::to_string(report.loaded) + " clips described, " +
+              std::to_string(report.errors.size()) + " left out");
+    return report;
+}
+
 void AudioSystem::CloseDevice() { SetDevice(std::make_unique<SilentAudioDevice>()); }
 
 void AudioSystem::SetDevice(std::unique_ptr<IAudioDevice> device) {

@@ -26,6 +26,11 @@ public:
     // Replaces the device (tests record what reaches it).
     void SetDevice(std::unique_ptr<IAudioDevice> device);
 
+    // Loads the game's sound descriptions (content/audio unless told otherwise). Effects are
+    // synthesised at once when a sound card is open; music waits for its first play.
+    ClipLoadReport LoadContent(const std::string& directory = DefaultContentDirectory());
+    static std::string DefaultContentDirectory();
+
     uint32_t NextVoiceId() { return ++lastVoiceId_; }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipSynthesizer.h"
 #include "engine/core/Log.h"
@@ -141,6 +142,17 @@ TEST(ClipSynthesizer, NoteNames) {
                           {"Db4", 277.183f}, {"B0", 30.868f}, {"x4", -1}, {"C", -1}, {"C9", -1}, {"C44", -1}, {"E#", -1}};
     for (const Case& c : cases)
         EXPECT_NEAR(ClipSynthesizer::NoteToHz(c.note), c.hz, 0.01f) << c.note;
+}
+
+TEST(GameSounds, SilentStartUpDescribesEverythingAndSynthesisesNothing) {
+    AudioSystem& audio = AudioSystem::Instance();
+    audio.CloseDevice();
+    audio.clips().Clear();
+    ClipLoadReport r = audio.LoadContent();
+    EXPECT_TRUE(r.errors.empty());
+    ASSERT_GE(audio.clips().Count(), 50u);
+    for (const auto& name : audio.clips().Names()) EXPECT_FALSE(audio.clips().Find(name)->isSynthesized()) << name;
+    audio.clips().Clear();
 }
 
 TEST(GameSounds, EveryDescriptionInContentLoadsCleanly) {
