@@ -22,7 +22,14 @@ void Canvas::Awake() {
     }
 }
 
-void Canvas::OnEnable() { UiSystem::Get(scene()->engine()); }
+void Canvas::OnEnable() {
+    ui_ = &UiSystem::Get(scene()->engine());
+    ui_->Register(this);
+}
+
+void Canvas::OnDisable() {
+    if (ui_) ui_->Unregister(this);
+}
 
 Canvas* Canvas::ParentCanvas() const {
     for (GameObject* g = gameObject()->parent(); g; g = g->parent())

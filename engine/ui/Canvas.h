@@ -9,6 +9,8 @@
 
 namespace rb {
 
+class UiSystem;
+
 class Canvas : public ScreenLayer {
 public:
     static constexpr float kReferenceWidth = 1280.0f;
@@ -29,6 +31,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     // The nearest enabled canvas above this one, if any.
     Canvas* ParentCanvas() const;
@@ -40,6 +43,10 @@ public:
 
     int ScreenSortingOrder() const override;
     void DrawScreen(ScreenDrawList& draw) override;
+
+private:
+    // The engine's interface system; it lives in the persistent scene, so it outlives every canvas.
+    UiSystem* ui_ = nullptr;
 };
 
 }  // namespace rb

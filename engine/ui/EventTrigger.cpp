@@ -1,5 +1,6 @@
 #include "engine/ui/EventTrigger.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace rb {
@@ -26,6 +27,8 @@ void EventTrigger::OnPointerClick(const PointerEventData&) {
 void EventTrigger::OnDisable() {
     auto held = std::move(held_);
     held_.clear();
+    // Being destroyed (with its scene, most often): whoever listens is going too.
+    if (gameObject()->IsDestroyed()) return;
     for (size_t i = 0; i < held.size(); ++i) onPointerUp.Invoke();
 }
 

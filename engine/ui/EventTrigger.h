@@ -1,7 +1,8 @@
 #pragma once
 // Pointer events as data-wirable event lists: what the level's held touch buttons use (down
 // calls "move right", up calls "stop"). Every finger on it is tracked, and a trigger that is
-// hidden or disabled while held sends its up events then, so a press can never stay stuck.
+// hidden or disabled while held sends its up events then, so a press can never stay stuck
+// (not when it is destroyed: its listeners go with it).
 // Under a canvas group that is not interactable it takes no new press or click; ups and exits
 // still come through.
 #include <set>

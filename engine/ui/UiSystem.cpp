@@ -69,6 +69,16 @@ UiSystem::~UiSystem() { scene_->engine().RemoveHook(hook_); }
 
 UiSystem& UiSystem::Get(Engine& engine) { return engine.scenes().persistentScene().Service<UiSystem>(); }
 
+void UiSystem::Register(Canvas* canvas) {
+    for (const auto& c : canvases_)
+        if (c.Get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const WeakRef<Canvas>& c) { return !c || c.Get() == canvas; });
+}
+
 std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     struct Keyed {
         Canvas* canvas;
@@ -77,13 +87,15 @@ std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
         std::vector<int> path;
     };
     std::vector<Keyed> keyed;
-    int sceneIndex = 0;
-    scene_->engine().scenes().ForEachScene([&](Scene& s) {
-        for (Canvas* c : s.FindObjectsOfType<Canvas>())
-            if (c->isActiveAndEnabled())
-                keyed.push_back({c, c->ScreenSortingOrder(), sceneIndex, TreePath(c->gameObject())});
-        ++sceneIndex;
-    });
+    Scene* persistent = &scene_->engine().scenes().persistentScene();
+    Scene* active = scene_->engine().scenes().activeScene();
+    for (const auto& ref : canvases_) {
+        Canvas* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Scene* s = c->scene();
+        if (s != persistent && s != active) continue;  // a scene still loading in the background
+        keyed.push_back({c, c->ScreenSortingOrder(), s == persistent ? 0 : 1, TreePath(c->gameObject())});
+    }
     // The renderer's order for screen layers, so what is hit is what is seen on top.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.key != b.key) return a.key < b.key;

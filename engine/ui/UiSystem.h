@@ -29,6 +29,10 @@ public:
     ~UiSystem() override;
     static UiSystem& Get(Engine& engine);
 
+    // Canvases join while enabled (Canvas does this itself).
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+
     // Enabled canvases of the loaded scenes, bottom first: by screen sorting key, then the
     // persistent scene before the active one, then tree order (as the renderer draws them).
     std::vector<Canvas*> CanvasesInOrder() const;
@@ -65,6 +69,7 @@ private:
 
     Scene* scene_;
     uint32_t hook_ = 0;
+    std::vector<WeakRef<Canvas>> canvases_;
     std::map<int64_t, Track> tracks_;
 };
 

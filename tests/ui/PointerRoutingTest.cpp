@@ -352,3 +352,21 @@ TEST(PointerRouting, LockedGroupStopsNewPressesOnHeldButtonsButLetsReleasesThrou
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST(PointerRouting, DestroyedHeldButtonSendsNothingMore) {
+    UiFixture f;
+    Canvas* c = ui::CreateCanvas(f.scene, "touch");
+    EventTrigger* right = HoldButton(f, c->gameObject(), "right", {0, 0});
+    f.Down(4, {640, 360});
+    Destroy(right->gameObject());
+    f.engine.RunFrames(1);
+    f.Up(4, {640, 360});
+    EXPECT_EQ(f.log, (Log{"right down"}));
+    EXPECT_EQ(f.ui().PressedObject(4), nullptr);
+}
+
+}  // namespace
+}  // namespace rb

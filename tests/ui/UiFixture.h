@@ -16,10 +16,10 @@
 namespace rb::test {
 
 struct UiFixture {
+    std::vector<std::string> log;  // what the widgets reported, in order; outlives the scene
     Engine engine{{.deterministic = true}};
     InputSystem input{engine};
     Scene& scene = engine.scenes().CreateEmptyActiveScene();
-    std::vector<std::string> log;  // what the widgets reported, in order
 
     UiSystem& ui() { return UiSystem::Get(engine); }
 
