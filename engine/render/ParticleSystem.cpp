@@ -70,7 +70,12 @@ void ParticleSystem::Spawn() {
     p.velocity = Vector3{dir.x, dir.y, 0} * range(settings.startSpeed);
     p.startLifetime = std::max(0.001f, range(settings.startLifetime));
     p.remainingLifetime = p.startLifetime;
-    p.startSize = range(settings.startSize);
+    if (settings.startSizeXY) {
+        p.startSize = settings.startSizeXY->x;
+        p.startSizeY = settings.startSizeXY->y;
+    } else {
+        p.startSize = p.startSizeY = range(settings.startSize);
+    }
     p.rotation = range(settings.startRotation);
     p.startColor = settings.startColor;
     particles_.push_back(p);
@@ -149,7 +154,7 @@ std::optional<Rect> ParticleSystem::WorldBounds() const {
         maxX = std::max(maxX, p.position.x);
         minY = std::min(minY, p.position.y);
         maxY = std::max(maxY, p.position.y);
-        pad = std::max(pad, p.startSize * std::max(1.0f, settings.sizeOverLifetimeEnd));
+        pad = std::max(pad, std::max(p.startSize, p.startSizeY) * std::max(1.0f, settings.sizeOverLifetimeEnd));
     }
     pad *= 0.75f;  // half the size, times the diagonal of a turned square
     return Rect{base.x + minX - pad, base.y + minY - pad, maxX - minX + 2 * pad, maxY - minY + 2 * pad};
@@ -162,15 +167,18 @@ void ParticleSystem::Draw(DrawList& list) const {
     const Vector2 base = settings.simulationSpace == ParticleSpace::Local ? Vector2(transform().Position()) : Vector2{};
     for (const Particle& p : particles_) {
         float life = 1.0f - p.remainingLifetime / p.startLifetime;
-        float half = p.startSize * Mathf::LerpUnclamped(1.0f, settings.sizeOverLifetimeEnd, life) / 2;
-        if (half <= 0) continue;
+        const float grow = Mathf::LerpUnclamped(1.0f, settings.sizeOverLifetimeEnd, life) / 2;
+        const float hx = p.startSize * grow, hy = p.startSizeY * grow;
+        if (hx <= 0 || hy <= 0) continue;
         Vector2 c = base + Vector2(p.position);
-        float cs = std::cos(p.rotation * kDeg2Rad) * half, sn = std::sin(p.rotation * kDeg2Rad) * half;
+        // Half-extent vectors along the particle's own x and y after its rotation.
+        const float cs = std::cos(p.rotation * kDeg2Rad), sn = std::sin(p.rotation * kDeg2Rad);
+        const Vector2 ax{cs * hx, sn * hx}, ay{-sn * hy, cs * hy};
         Quad q;
-        q.corners[0] = c + Vector2{-cs + sn, -sn - cs};
-        q.corners[1] = c + Vector2{cs + sn, sn - cs};
-        q.corners[2] = c + Vector2{cs - sn, sn + cs};
-        q.corners[3] = c + Vector2{-cs - sn, -sn + cs};
+        q.corners[0] = c - ax - ay;
+        q.corners[1] = c + ax - ay;
+        q.corners[2] = c + ax + ay;
+        q.corners[3] = c - ax + ay;
         q.uv = uv;
         q.color = Tint(ColorAt(p));
         list.AddQuad(tex, q);

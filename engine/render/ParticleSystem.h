@@ -3,6 +3,7 @@
 // colour over life and a maximum count. Game code may read the live particles, change them and
 // write them back (the coin burst that flies to a counter does).
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -39,6 +40,7 @@ struct ParticleSettings {
     FloatRange startLifetime{1.0f}; // s
     FloatRange startSpeed{5.0f};    // units/s
     FloatRange startSize{0.2f};     // units
+    std::optional<Vector2> startSizeXY;  // units per axis (a wind column); replaces startSize when set
     FloatRange startRotation{0.0f}; // degrees
     Color startColor = Color::white();
     float gravityModifier = 0.0f;   // times the world's gravity (9.81 units/s^2, downward)
@@ -58,7 +60,8 @@ struct Particle {
     Vector3 velocity;        // units/s
     float startLifetime = 1; // s
     float remainingLifetime = 1;  // s
-    float startSize = 0.2f;  // units
+    float startSize = 0.2f;  // units (width)
+    float startSizeY = 0.2f; // units (height)
     float rotation = 0;      // degrees
     Color startColor = Color::white();
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderTestSupport.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -148,6 +150,35 @@ TEST(ParticleSystem, LiveParticlesCanBeReadChangedAndWrittenBack) {
     EXPECT_EQ(ps->GetParticles(empty), 0);
     ps->SetParticles(buffer, -4);
     EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(ParticleSystem, PerAxisStartSizeDrawsARectangleTurnedWithTheParticle) {
+    struct Case {
+        float rotation;
+        Vector2 extent;  // drawn width and height of the bounding box
+    };
+    for (const Case& c : {Case{0, {4, 1}}, Case{90, {1, 4}}}) {
+        ParticleScene s;
+        ParticleSettings st;
+        st.emissionRate = 0;
+        st.startSpeed = 0.0f;
+        st.startSizeXY = Vector2{4, 1};
+        st.startRotation = c.rotation;
+        ParticleSystem* ps = s.Make(st);
+        ps->Emit(1);
+        DrawList list;
+        ps->Draw(list);
+        ASSERT_EQ(list.vertices().size(), 4u);
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const auto& v : list.vertices()) {
+            minX = std::min(minX, v.position.x);
+            maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y);
+            maxY = std::max(maxY, v.position.y);
+        }
+        EXPECT_NEAR(maxX - minX, c.extent.x, 1e-4f) << c.rotation;
+        EXPECT_NEAR(maxY - minY, c.extent.y, 1e-4f) << c.rotation;
+    }
 }
 
 TEST(ParticleSystem, ColourOverLifeBlendsBetweenKeys) {
