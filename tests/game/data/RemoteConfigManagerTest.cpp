@@ -139,5 +139,25 @@ TEST_F(RemoteConfigApply, TheNewestManagerWins) {
     EXPECT_EQ(engine.scenes().activeScene()->Find("RemoteConfig"), nullptr);
 }
 
+TEST(RemoteConfigAlone, WithoutADataManagerNothingIsAppliedUntilOneExists) {
+    Engine engine({.deterministic = true});
+    engine.scenes().CreateEmptyActiveScene();
+    auto* remote = engine.scenes().activeScene()->CreateObject("RemoteConfig")->AddComponent<RemoteConfigManager>();
+    auto owned = std::make_unique<FakeRemoteConfigService>();
+    FakeRemoteConfigService* fake = owned.get();
+    fake->values = {{"adCoin", 77}};
+    remote->SetService(std::move(owned));
+    remote->InitRemoteConfig();
+    ScopedLogCapture log;
+    fake->OnFetchComplete();
+    EXPECT_FALSE(remote->applied());
+    EXPECT_TRUE(log.Contains("no game data manager"));
+    auto* data = engine.scenes().activeScene()->CreateObject("GameData")->AddComponent<GameDataManager>();
+    data->saveService = std::make_shared<platform::KeyValueStore>("");
+    fake->OnFetchComplete();
+    EXPECT_TRUE(remote->applied());
+    EXPECT_EQ(data->adCoin, 77);
+}
+
 }  // namespace
 }  // namespace rb::game::test
