@@ -76,6 +76,14 @@ public:
     // Name of the concrete type, for log lines.
     std::string TypeName() const;
 
+    // The same lookups on this component's object (defined in GameObject.h).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
 private:
     friend class GameObject;
     friend class Scene;

@@ -14,12 +14,12 @@ void Extended::RemoveAllChild(GameObject* root, const std::function<bool(GameObj
     }
 }
 
-bool Extended::IsInLayerMask(const GameObject* obj, int32_t layerMask) {
+bool Extended::IsInLayerMask(const GameObject* obj, uint32_t layerMask) {
     if (!obj) return false;
     const int layer = ((obj->layer() % 32) + 32) % 32;
     // Tested as an unsigned bit: read as a signed number, layer 31's bit is the sign bit and
-    // would never count as "greater than 0".
-    return (static_cast<uint32_t>(layerMask) & (1u << layer)) != 0;
+    // would never count as "greater than 0", so layer 31 could never match.
+    return (layerMask & (1u << layer)) != 0;
 }
 
 }  // namespace rb::game

@@ -17,8 +17,9 @@ public:
     // visiting from the last child to the first. Destruction is deferred to the end of the frame.
     static void RemoveAllChild(GameObject* root, const std::function<bool(GameObject&)>& condition = {});
 
-    // True when the bit of obj's layer (modulo 32) is set in layerMask; false for no object.
-    static bool IsInLayerMask(const GameObject* obj, int32_t layerMask);
+    // True when the bit of obj's layer (modulo 32) is set in layerMask (the physics queries'
+    // mask type); false for no object.
+    static bool IsInLayerMask(const GameObject* obj, uint32_t layerMask);
 };
 
 }  // namespace rb::game

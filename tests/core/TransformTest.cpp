@@ -113,3 +113,19 @@ TEST(Transform, FindByPathAndChildOrder) {
     EXPECT_EQ(boss->GetChild(-1), nullptr);
     EXPECT_EQ(arm->SiblingIndex(), 0);
 }
+
+TEST(ComponentLookup, AComponentFindsItsNeighbours) {
+    World w;
+    struct Body : rb::Component {};
+    struct Sprite : rb::Component {};
+    auto* root = w.scene.CreateObject("enemy");
+    auto* body = root->AddComponent<Body>();
+    auto* child = w.scene.CreateObject("art", root);
+    auto* sprite = child->AddComponent<Sprite>();
+    EXPECT_EQ(sprite->GetComponentInParent<Body>(), body);
+    EXPECT_EQ(body->GetComponentInChildren<Sprite>(), sprite);
+    EXPECT_EQ(body->GetComponent<Sprite>(), nullptr) << "only its own object";
+    child->SetActive(false);
+    EXPECT_EQ(body->GetComponentInChildren<Sprite>(), nullptr);
+    EXPECT_EQ(body->GetComponentInChildren<Sprite>(true), sprite);
+}

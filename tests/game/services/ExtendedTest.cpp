@@ -113,8 +113,8 @@ TEST(ExtendedIsInLayerMask, BitOfTheLayerDecides) {
     auto* go = scene.CreateObject("probe");
     for (const Case& c : cases) {
         go->SetLayer(c.layer);
-        EXPECT_EQ(rb::game::Extended::IsInLayerMask(go, static_cast<int32_t>(c.mask)), c.expected)
+        EXPECT_EQ(rb::game::Extended::IsInLayerMask(go, c.mask), c.expected)
             << "layer " << c.layer << " mask 0x" << std::hex << c.mask;
     }
-    EXPECT_FALSE(rb::game::Extended::IsInLayerMask(nullptr, -1));
+    EXPECT_FALSE(rb::game::Extended::IsInLayerMask(nullptr, 0xFFFFFFFFu));
 }
