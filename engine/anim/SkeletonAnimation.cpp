@@ -14,6 +14,12 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::Update() { Step(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
+bool SkeletonAnimation::Load(std::string_view name) {
+    skeletonName = std::string(name);
+    SetSkeletonData(SkeletonLibrary::Default().Get(name));
+    return valid();
+}
+
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);
     Rebuild();

@@ -4,6 +4,7 @@
 // a quiet no-op, so the game goes on without the asset.
 #include <memory>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace rb {
 
 class SkeletonAnimation : public Component {
 public:
+    SkeletonAnimation() = default;
+    // Fields are read at Awake, which AddComponent runs at once: pass them here to have them in time.
+    explicit SkeletonAnimation(std::string skeleton, std::string initialSkin = {})
+        : skeletonName(std::move(skeleton)), initialSkinName(std::move(initialSkin)) {}
+
     std::string skeletonName;     // file in content/skeletons, read at Awake when no data is set
     std::string initialSkinName;  // empty: the "default" skin
     bool initialFlipX = false;
@@ -25,6 +31,8 @@ public:
     void Awake() override;
     void Update() override;
 
+    // Loads content/skeletons/<name>.json (shared, cached) and rebuilds; false when it cannot.
+    bool Load(std::string_view name);
     // Uses other data and rebuilds (a boss portrait switches bosses this way).
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
     // A fresh skeleton from the data with initialSkinName and initialFlipX; tracks are cleared,

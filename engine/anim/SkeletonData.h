@@ -2,6 +2,23 @@
 // Shared, read-only description of a skeleton as authored in content/skeletons/*.json: bones and
 // their setup pose, slots in draw order, skins that pick attachments per slot, events and
 // keyframed animations. Many Skeleton instances share one SkeletonData.
+//
+// The file (units are world units, angles degrees, times seconds, colours "#rrggbb[aa]"):
+//   {"version": 1, "atlas": "ball",
+//    "bones": [{"name": "root"}, {"name": "face", "parent": "root", "x": 0, "y": 0.1,
+//               "rotation": 0, "scaleX": 1, "scaleY": 1}],            parents listed first
+//    "slots": [{"name": "face", "bone": "face", "attachment": "face", "color": "#ffffff"}],
+//    "skins": [{"name": "default", "attachments": {"face": {"face": {"region": "face/idle",
+//               "x": 0, "y": 0, "rotation": 0, "width": 1.2, "height": 1.2}}}}, ...],
+//    "events": [{"name": "fire"}],
+//    "animations": {"hurt": {"duration": 0.4,
+//        "bones": {"face": {"rotate": [{"time": 0, "angle": 0, "curve": "smooth"}],
+//                           "translate": [{"time": 0, "x": 0, "y": 0}], "scale": [{"time": 0, "x": 1, "y": 1}]}},
+//        "slots": {"face": {"attachment": [{"time": 0, "name": "hurt"}], "color": [{"time": 0, "color": "#ff8080"}]}},
+//        "events": [{"time": 0.2, "name": "fire"}]}}}
+// Bone keys are offsets from the setup pose (scale multiplies it); a key's curve says how the
+// value moves to the next key (linear, stepped, smooth). A skin lists attachments by slot and
+// name; a slot shows the named attachment from the current skin, else from "default".
 #include <memory>
 #include <optional>
 #include <string>

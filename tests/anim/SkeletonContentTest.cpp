@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/SkeletonLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
@@ -107,6 +111,32 @@ TEST(SkeletonContent, BallSkinsMatchTheSkinCatalogue) {
     EXPECT_EQ(have.size(), skins.size()) << "a skin name appears twice";
     for (const auto& name : catalogue) EXPECT_TRUE(have.count(name)) << "catalogue skin " << name << " has no art";
     EXPECT_GE(skins.size(), 24u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkeletonContent, BallComponentWearsItsStartingSkinFromTheFirstFrame) {
+    rb::Engine engine({.deterministic = true});
+    auto& scene = engine.scenes().CreateEmptyActiveScene();
+    auto* ball = scene.CreateObject("ball")->AddComponent<rb::SkeletonAnimation>("ball", "ninja");
+    ASSERT_TRUE(ball->valid());
+    auto quads = ball->Quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(*quads[0].region, "ball/skin/ninja");
+    EXPECT_EQ(*quads[1].region, "face/skin/ninja");
+    ball->SetAnimation(0, "hurt", true);
+    EXPECT_EQ(*ball->Quads()[1].region, "face/hurt") << "moods share one set of faces";
+    auto* enemy = scene.CreateObject("enemy")->AddComponent<rb::SkeletonAnimation>();
+    EXPECT_TRUE(enemy->Load("enemy_slime"));
+    {
+        rb::ScopedLogCapture log;
+        EXPECT_FALSE(enemy->Load("no_such_enemy"));
+        EXPECT_TRUE(log.Contains("no_such_enemy.json"));
+    }
+    EXPECT_TRUE(enemy->Quads().empty());
+    engine.RunFrames(3);
 }
 
 }  // namespace
