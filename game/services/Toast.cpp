@@ -1,0 +1,34 @@
+#include "game/services/Toast.h"
+
+#include "engine/ui/Text.h"
+#include "game/services/SoundManager.h"
+
+namespace rb::game {
+
+void Toast::Awake() {
+    BasePopup::Awake();
+    openAction = [this] {
+        // The stay time restarts when the opening ends; an earlier message's stay must not
+        // close the toast while it is opening again.
+        StopRoutine(_stay);
+        if (SoundManager* s = SoundManager::Instance()) s->PlayPopupOpenSound();
+    };
+    closeAction = [] {
+        if (SoundManager* s = SoundManager::Instance()) s->PlayPopupCloseSound();
+    };
+    openCompleteAction = [this] {
+        StopRoutine(_stay);
+        _stay = StartRoutine(Stay());
+    };
+}
+
+void Toast::Initialized(const std::string& description) {
+    if (Text* t = descriptionTxt.Get()) t->SetText(description);
+}
+
+Routine Toast::Stay() {
+    co_await WaitForSeconds(stayDuration);
+    Close();
+}
+
+}  // namespace rb::game
