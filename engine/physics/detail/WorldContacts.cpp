@@ -227,51 +227,53 @@ bool WorldImpl::CanDeliver() const {
     return inPersistentScene ? sceneManager->activeScene() != nullptr : sceneManager->activeScene() == &scene;
 }
 
-Collision2D WorldImpl::MakeCollision(const Pair& p, bool ownIsA) const {
-    Collision2D c;
-    Collider2D* own = ownIsA ? p.a : p.b;
-    Collider2D* other = ownIsA ? p.b : p.a;
-    c.collider = other;
-    c.otherCollider = own;
-    c.rigidbody = other->rigidbody_;
-    c.otherRigidbody = own->rigidbody_;
-    c.gameObject = other->gameObject();
-    c.transform = &other->transform();
-    c.relativeVelocity = ownIsA ? p.relativeVelocity : -p.relativeVelocity;
-    if (p.ended || !own->fixture_ || !other->fixture_) return c;
+void WorldImpl::MakeCollisions(const Pair& p, Collision2D& forA, Collision2D& forB) const {
+    auto fill = [](Collision2D& c, Collider2D* own, Collider2D* other, Vector2 relative) {
+        c.collider = other;
+        c.otherCollider = own;
+        c.rigidbody = other->rigidbody_;
+        c.otherRigidbody = own->rigidbody_;
+        c.gameObject = other->gameObject();
+        c.transform = &other->transform();
+        c.relativeVelocity = relative;
+    };
+    fill(forA, p.a, p.b, p.relativeVelocity);
+    fill(forB, p.b, p.a, -p.relativeVelocity);
+    if (p.ended || !p.a->fixture_ || !p.b->fixture_) return;
 
+    // One world manifold serves both sides; only the normal's sign differs.
     b2WorldManifold wm;
     int count = 0;
-    bool ownIsManifoldA = true;
+    bool aIsManifoldA = true;
     if (p.contact) {
-        const b2Manifold* m = p.contact->GetManifold();
-        count = m->pointCount;
+        count = p.contact->GetManifold()->pointCount;
         if (count > 0) p.contact->GetWorldManifold(&wm);
-        ownIsManifoldA = ColliderOf(p.contact->GetFixtureA()) == own;
+        aIsManifoldA = ColliderOf(p.contact->GetFixtureA()) == p.a;
     } else if (p.manifold.pointCount > 0) {
         count = p.manifold.pointCount;
-        bool aIsManifoldA = p.manifoldAIsPairA;
+        aIsManifoldA = p.manifoldAIsPairA;
         const b2Fixture* ma = aIsManifoldA ? p.a->fixture_ : p.b->fixture_;
         const b2Fixture* mb = aIsManifoldA ? p.b->fixture_ : p.a->fixture_;
         wm.Initialize(&p.manifold, ma->GetBody()->GetTransform(), ma->GetShape()->m_radius,
                       mb->GetBody()->GetTransform(), mb->GetShape()->m_radius);
-        ownIsManifoldA = (own == p.a) == aIsManifoldA;
     }
-    c.contactCount = std::min(count, 2);
-    for (int i = 0; i < c.contactCount; ++i) {
-        auto& cp = c.points[static_cast<size_t>(i)];
-        cp.point = FromB2(wm.points[i]);
-        // Box2D's normal points from its first shape to its second; ours into the receiver.
-        cp.normal = ownIsManifoldA ? -FromB2(wm.normal) : FromB2(wm.normal);
-        cp.separation = wm.separations[i];
+    count = std::min(count, 2);
+    if (count == 0) return;
+    // Box2D's normal points from its first shape to its second; ours into the receiver.
+    Vector2 intoA = aIsManifoldA ? -FromB2(wm.normal) : FromB2(wm.normal);
+    forA.contactCount = forB.contactCount = count;
+    for (int i = 0; i < count; ++i) {
+        auto k = static_cast<size_t>(i);
+        forA.points[k] = {FromB2(wm.points[i]), intoA, wm.separations[i]};
+        forB.points[k] = {FromB2(wm.points[i]), -intoA, wm.separations[i]};
     }
-    if (c.contactCount > 0 && !p.began) {
+    if (!p.began) {
         b2Vec2 at = wm.points[0];
-        Vector2 vo = FromB2(own->fixture_->GetBody()->GetLinearVelocityFromWorldPoint(at));
-        Vector2 vt = FromB2(other->fixture_->GetBody()->GetLinearVelocityFromWorldPoint(at));
-        c.relativeVelocity = vt - vo;
+        Vector2 va = FromB2(p.a->fixture_->GetBody()->GetLinearVelocityFromWorldPoint(at));
+        Vector2 vb = FromB2(p.b->fixture_->GetBody()->GetLinearVelocityFromWorldPoint(at));
+        forA.relativeVelocity = vb - va;
+        forB.relativeVelocity = va - vb;
     }
-    return c;
 }
 
 void WorldImpl::DeliverSide(Collider2D& own, Collider2D& other, const Pair& pair, EventKind kind,
@@ -301,8 +303,9 @@ void WorldImpl::DeliverSide(Collider2D& own, Collider2D& other, const Pair& pair
     }
 }
 
-void WorldImpl::DeliverPair(uint64_t key, EventKind kind) {
-    Pair* p = FindPair(key);
+void WorldImpl::DeliverPair(uint64_t key, uint32_t hint, EventKind kind) {
+    // The table only shrinks during a pass, so the pair is usually still where it was.
+    Pair* p = hint < pairs.size() && pairs[hint].key == key ? &pairs[hint] : FindPair(key);
     if (!p) return;
     if (kind == EventKind::Stay && p->ended) return;
     if (kind == EventKind::Exit && !p->enterDelivered) {
@@ -318,8 +321,7 @@ void WorldImpl::DeliverPair(uint64_t key, EventKind kind) {
     }
     Collision2D forA, forB;
     if (!copy.trigger) {
-        forA = MakeCollision(copy, true);
-        forB = MakeCollision(copy, false);
+        MakeCollisions(copy, forA, forB);
     }
     bool deliver = CanDeliver();
     ++deliveryDepth;
@@ -346,8 +348,7 @@ void WorldImpl::FlushPendingExits() {
         Pair copy = *p;
         Collision2D forA, forB;
         if (!copy.trigger) {
-            forA = MakeCollision(copy, true);
-            forB = MakeCollision(copy, false);
+            MakeCollisions(copy, forA, forB);
         }
         // The pair leaves the table first, so a callback that looks finds it gone.
         RemovePair(key);
@@ -363,33 +364,26 @@ void WorldImpl::FlushPendingExits() {
 }
 
 void WorldImpl::Deliver() {
-    eventKeys.clear();
-    eventKinds.clear();
-    for (const Pair& p : pairs) {
+    events.clear();
+    for (uint32_t i = 0; i < pairs.size(); ++i) {
+        const Pair& p = pairs[i];
         if (p.began) {
-            eventKeys.push_back(p.key);
-            eventKinds.push_back(static_cast<uint8_t>(EventKind::Enter));
-            if (p.ended) {
-                eventKeys.push_back(p.key);
-                eventKinds.push_back(static_cast<uint8_t>(EventKind::Exit));
-            }
+            events.push_back({p.key, i, EventKind::Enter});
+            if (p.ended) events.push_back({p.key, i, EventKind::Exit});
         } else if (p.ended) {
-            eventKeys.push_back(p.key);
-            eventKinds.push_back(static_cast<uint8_t>(EventKind::Exit));
+            events.push_back({p.key, i, EventKind::Exit});
         } else {
             // Two sleeping bodies have nothing new to say to each other.
             const b2Body* ba = p.a->fixture_ ? p.a->fixture_->GetBody() : nullptr;
             const b2Body* bb = p.b->fixture_ ? p.b->fixture_->GetBody() : nullptr;
-            bool asleep = ba && bb && !ba->IsAwake() && !bb->IsAwake();
-            if (asleep) continue;
-            eventKeys.push_back(p.key);
-            eventKinds.push_back(static_cast<uint8_t>(EventKind::Stay));
+            if (ba && bb && !ba->IsAwake() && !bb->IsAwake()) continue;
+            events.push_back({p.key, i, EventKind::Stay});
         }
     }
-    // Nested deliveries never touch these lists (they go through pendingExits), so the pass
-    // can walk them in place.
+    // Nested deliveries never touch this list (they go through pendingExits), so the pass
+    // can walk it in place.
     inPass = true;
-    for (size_t i = 0; i < eventKeys.size(); ++i) DeliverPair(eventKeys[i], static_cast<EventKind>(eventKinds[i]));
+    for (size_t i = 0; i < events.size(); ++i) DeliverPair(events[i].key, events[i].hint, events[i].kind);
     inPass = false;
 }
 

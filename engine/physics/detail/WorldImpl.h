@@ -87,8 +87,6 @@ struct WorldImpl {
     std::vector<Pair> pairs;
     std::unordered_map<uint64_t, uint32_t> pairIndex;
     std::vector<uint64_t> pendingExits;
-    std::vector<uint64_t> eventKeys;     // scratch for the delivery pass
-    std::vector<uint8_t> eventKinds;
     int deliveryDepth = 0;
     bool flushing = false;
     bool stepping = false;
@@ -134,9 +132,15 @@ struct WorldImpl {
     void KinematicPass();
     void Deliver();
     enum class EventKind : uint8_t { Enter, Stay, Exit };
-    void DeliverPair(uint64_t key, EventKind kind);
+    struct Event {
+        uint64_t key;
+        uint32_t hint;  // index in pairs when the pass began
+        EventKind kind;
+    };
+    std::vector<Event> events;  // scratch for the delivery pass
+    void DeliverPair(uint64_t key, uint32_t hint, EventKind kind);
     void DeliverSide(Collider2D& own, Collider2D& other, const Pair& pair, EventKind kind, const Collision2D* info);
-    Collision2D MakeCollision(const Pair& pair, bool ownIsA) const;
+    void MakeCollisions(const Pair& pair, Collision2D& forA, Collision2D& forB) const;
     bool CanDeliver() const;
 
     // Queries.
