@@ -137,8 +137,8 @@ def ball():
 def wings():
     write("wings", {
         "atlas": "ball",
-        "bones": [bone("root"), bone("pack", "root", x=-0.35, y=0.05), bone("wing_l", "root", x=-0.3, y=0.2),
-                  bone("wing_r", "root", x=0.3, y=0.2), bone("flame", "pack", x=0, y=-0.4)],
+        "bones": [bone("root"), bone("pack", "root", y=-0.1), bone("wing_l", "root", x=-0.42, y=0.15),
+                  bone("wing_r", "root", x=0.42, y=0.15), bone("flame", "pack", x=0, y=-0.4)],
         "slots": [slot("wing_l", "wing_l", "wing_l"), slot("pack", "pack", "pack"), slot("flame", "flame"),
                   slot("wing_r", "wing_r", "wing_r")],
         "skins": [{"name": "default", "attachments": {
