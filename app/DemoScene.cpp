@@ -144,8 +144,9 @@ public:
         float dt = Time::deltaTime();
         Vector3 p = transform().Position();
         p.x += direction_ * speed * dt;
-        if (p.x > 4.5f) direction_ = -1;
-        if (p.x < -4.5f) direction_ = 1;
+        // Its run stays right of the play button, under the coins.
+        if (p.x > 5.4f) direction_ = -1;
+        if (p.x < 1.9f) direction_ = 1;
         hop_ += dt;
         if (hop_ >= hopTime) {
             hop_ -= hopTime;
@@ -295,7 +296,7 @@ void BuildWorld(Scene& scene) {
 
     // The ball.
     GameObject* ball = scene.CreateObject("Ball");
-    ball->transform().SetPosition({-3.5f, kGroundY + kBallRadius, 0});
+    ball->transform().SetPosition({2.4f, kGroundY + kBallRadius, 0});
     GameObject* body = scene.CreateObject("Body", ball);
     auto* bodySprite = body->AddComponent<SpriteRenderer>();
     bodySprite->sprite = SpriteOr("ball/skin/classic", [] { return Disc(128, {255, 120, 110, 255}, {200, 40, 60, 255}); });
