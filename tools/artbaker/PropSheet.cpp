@@ -152,13 +152,12 @@ void BakeProps(Atlas& a) {
         cairo_arc(cr, w / 2, h * 0.52, w * 0.26, 0, kTau);
         Fill(cr, Rgb{1, 1, 1, 0.9});
         cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, 40);
-        cairo_move_to(cr, w / 2 - 12, h * 0.52 + 14);
-        cairo_show_text(cr, "?");
-        cairo_text_path(cr, "");
-        SetColor(cr, Hex("#0277bd"));
-        cairo_move_to(cr, w / 2 - 12, h * 0.52 + 14);
-        cairo_show_text(cr, "?");
+        cairo_set_font_size(cr, 44);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, "?", &e);
+        cairo_move_to(cr, w / 2 - e.width / 2 - e.x_bearing, h * 0.52 - e.height / 2 - e.y_bearing);
+        cairo_text_path(cr, "?");
+        Fill(cr, Hex("#0277bd"));
     });
     a.Add("props/cage", 160, 180, Bars, 0.5, 0.0);
     a.Add("props/cage_piece", 40, 90, [](cairo_t* cr, double w, double h) {
