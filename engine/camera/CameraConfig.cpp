@@ -13,8 +13,8 @@ using Json = nlohmann::json;
 
 CameraConfigData BuiltIn() {
     CameraConfigData d;
-    d.shakes["EarthquakeHard"] = {"EarthquakeHard", 0.35f, 2.0f, 22.0f, 0.5f};
-    d.shakes["EarthquakeSoft"] = {"EarthquakeSoft", 0.15f, 1.0f, 16.0f, 0.4f};
+    d.shakes["EarthquakeHard"] = {"EarthquakeHard", 0.35f, 22.0f, 0.5f};
+    d.shakes["EarthquakeSoft"] = {"EarthquakeSoft", 0.15f, 16.0f, 0.4f};
     const Color dusk{0.05f, 0.04f, 0.12f, 1.0f};
     d.transitions["CircleIn"] = {"CircleIn", TransitionStyle::CircleWipe, 0.6f, dusk};
     d.transitions["CircleOut"] = {"CircleOut", TransitionStyle::CircleWipe, 0.6f, dusk};
@@ -72,7 +72,6 @@ bool CameraConfig::Parse(const std::string& text, CameraConfigData& out, std::st
             p.name = name->get<std::string>();
             std::string where = "shake '" + p.name + "'";
             if (!NonNegative(s, "amplitude", p.amplitude, error, where) ||
-                !NonNegative(s, "rotation", p.rotation, error, where) ||
                 !NonNegative(s, "frequency", p.frequency, error, where) ||
                 !NonNegative(s, "duration", p.duration, error, where))
                 return false;

@@ -15,7 +15,6 @@ namespace rb {
 struct ShakePreset {
     std::string name;
     float amplitude = 0.3f;     // units of camera offset at full strength
-    float rotation = 0.0f;      // degrees of roll at full strength (not drawn by the 2D view yet)
     float frequency = 18.0f;    // Hz: how fast the offset wanders
     float duration = 0.5f;      // s: a one-shot shake's length (constant shakes ignore it)
 };
