@@ -77,10 +77,6 @@ bool PhysicsSettings::LoadFromJson(std::string_view text, const std::string& sou
         return Fail(source, "\"velocityIterations\" must be a whole number from 1 to 100");
     if (!readIterations("positionIterations", next.positionIterations))
         return Fail(source, "\"positionIterations\" must be a whole number from 1 to 100");
-    if (auto it = root.find("kinematicFollowMaxDistance"); it != root.end()) {
-        if (!ReadFinite(*it, next.kinematicFollowMaxDistance) || next.kinematicFollowMaxDistance <= 0)
-            return Fail(source, "\"kinematicFollowMaxDistance\" must be a number above 0");
-    }
     for (const char* key : {"defaultFriction", "defaultBounciness"}) {
         auto it = root.find(key);
         if (it == root.end()) continue;

@@ -19,9 +19,6 @@ public:
     Vector2 gravity{0.0f, -9.81f};      // units/s²
     int velocityIterations = 8;
     int positionIterations = 3;
-    // A kinematic body whose transform jumps further than this in one step is teleported
-    // instead of swept there (a revive at a checkpoint must not shove what lies between).
-    float kinematicFollowMaxDistance = 2.0f;  // units per step
     float defaultFriction = 0.4f;
     float defaultBounciness = 0.0f;
 

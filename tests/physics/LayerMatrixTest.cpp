@@ -85,7 +85,7 @@ TEST(PhysicsSettings, LoadsValidFilesAndRejectsBadOnesWhole) {
         {"two names on one layer", R"({"layers":{"Ground":8,"Floor":8}})", false, "share number 8"},
         {"unknown layer in ignore", R"({"layers":{"Ground":8},"ignore":[["Ground","Lava"]]})", false, "unknown layer"},
         {"iterations not whole", R"({"velocityIterations":2.5})", false, "velocityIterations"},
-        {"negative follow distance", R"({"kinematicFollowMaxDistance":-1})", false, "kinematicFollowMaxDistance"},
+        {"negative friction", R"({"defaultFriction":-1})", false, "defaultFriction"},
     };
     for (const Case& c : cases) {
         PhysicsSettings settings;

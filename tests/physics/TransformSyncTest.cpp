@@ -52,24 +52,29 @@ TEST(TransformSync, KinematicBodyParentedToAMovingPlatformRidesIt) {
 }
 
 TEST(TransformSync, DynamicBallParentedToAMovingPlatformIsCarried) {
-    PhysicsScene s;
-    s.Ground("floor", 0, -5, 100);
-    GameObject* platform = s.Ground("platform", 0, 0, 4);
-    GameObject* ball = s.Ball("ball", {0, 0.6f});
-    s.Steps(30);
-    float restY = ball->transform().Position().y;
-    ASSERT_NEAR(restY, 0.5f, 0.02f);
-    ball->SetParent(platform);  // the platform takes the ball on, as it does when it lands
-    for (int frame = 0; frame < 60; ++frame) {
-        platform->transform().Translate({0.03f, 0, 0});
-        s.engine.RunFrames(1);
+    for (bool kinematicPlatform : {false, true}) {
+        PhysicsScene s;
+        s.Ground("floor", 0, -5, 100);
+        GameObject* platform = s.Ground("platform", 0, 0, 4);
+        if (kinematicPlatform) platform->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        GameObject* ball = s.Ball("ball", {0, 0.6f});
+        s.Steps(30);
+        float restY = ball->transform().Position().y;
+        ASSERT_NEAR(restY, 0.5f, 0.02f);
+        ball->SetParent(platform);  // the platform takes the ball on, as it does when it lands
+        for (int frame = 0; frame < 60; ++frame) {
+            platform->transform().Translate({0.03f, 0, 0});
+            s.engine.RunFrames(1);
+        }
+        const char* kind = kinematicPlatform ? "kinematic platform" : "static platform";
+        EXPECT_NEAR(ball->transform().Position().x, 1.8f, 0.05f) << kind << ": carried once, not twice";
+        EXPECT_NEAR(ball->transform().LocalPosition().x, 0.0f, 0.05f) << kind << ": not sliding on it";
+        EXPECT_NEAR(ball->transform().Position().y, restY, 0.02f) << kind << ": still resting on it";
+        ball->SetParent(nullptr);
+        float x = ball->transform().Position().x;
+        s.Steps(20);
+        EXPECT_NEAR(ball->transform().Position().x, x, 0.05f) << kind << ": released, it stays where it was left";
     }
-    EXPECT_NEAR(ball->transform().Position().x, 1.8f, 0.05f);
-    EXPECT_NEAR(ball->transform().Position().y, restY, 0.02f) << "still resting on it";
-    ball->SetParent(nullptr);
-    float x = ball->transform().Position().x;
-    s.Steps(20);
-    EXPECT_NEAR(ball->transform().Position().x, x, 0.05f) << "released, it stays where it was left";
 }
 
 TEST(TransformSync, KinematicBodyMovedByItsVelocityWritesBack) {

@@ -30,7 +30,6 @@ struct Lent {
     Rigidbody2D* rb;
     b2Vec2 velocity;
     float angular;
-    bool following;    // a kinematic body that follows its object: no write-back this step
     b2Vec2 frozenAt;   // position before the step, for single-axis freezes
     bool freezesAxis = false;
     bool restoreLinear = true;
@@ -73,7 +72,6 @@ void WorldImpl::SyncBeforeStep(float dt) {
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->body_;
         if (!body) continue;
-        bool following = false;
         uint64_t sig = ChainSignature(*rb->gameObject());
         if (sig != rb->poseSignature_) {
             rb->poseSignature_ = sig;
@@ -84,27 +82,19 @@ void WorldImpl::SyncBeforeStep(float dt) {
             bool moved = (p - rb->writtenPosition_).SqrMagnitude() > kPoseEpsilonSq ||
                          std::fabs(Mathf::DeltaAngle(rb->writtenAngle_, angle)) > kAngleEpsilon;
             if (moved) {
+                // Teleported, velocity kept. A kinematic body is not swept there either: what
+                // rides it is parented to it and already moves with it.
                 float bodyDeg = body->GetAngle() * kRad2Deg;
                 float turn = Mathf::DeltaAngle(bodyDeg, angle);
-                Vector2 delta = p - FromB2(body->GetPosition());
-                bool kinematic = rb->type_ == RigidbodyType2D::Kinematic && body->GetType() == b2_kinematicBody;
-                if (kinematic && delta.Magnitude() <= settings.kinematicFollowMaxDistance && body->IsEnabled()) {
-                    // Swept there over the step, so what rests on it is carried by friction.
-                    t_lent.push_back({rb, body->GetLinearVelocity(), body->GetAngularVelocity(), true, {}});
-                    body->SetLinearVelocity(ToB2(delta / dt));
-                    body->SetAngularVelocity(turn * kDeg2Rad / dt);
-                    following = true;
-                } else {
-                    body->SetTransform(ToB2(p), (bodyDeg + turn) * kDeg2Rad);
-                    body->SetAwake(true);
-                    WakeTouching(body);
-                }
+                body->SetTransform(ToB2(p), (bodyDeg + turn) * kDeg2Rad);
+                body->SetAwake(true);
+                WakeTouching(body);
                 rb->writtenPosition_ = p;
                 rb->writtenAngle_ = angle;
             }
         }
-        if (!following && (rb->hasMovePosition_ || rb->hasMoveRotation_)) {
-            t_lent.push_back({rb, body->GetLinearVelocity(), body->GetAngularVelocity(), false, {}, false,
+        if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+            t_lent.push_back({rb, body->GetLinearVelocity(), body->GetAngularVelocity(), {}, false,
                               rb->hasMovePosition_, rb->hasMoveRotation_});
             if (rb->hasMovePosition_) body->SetLinearVelocity(ToB2((rb->movePosition_ - FromB2(body->GetPosition())) / dt));
             if (rb->hasMoveRotation_) {
@@ -120,7 +110,7 @@ void WorldImpl::SyncBeforeStep(float dt) {
             if (axes & kFreezePositionX) v.x = 0;
             if (axes & kFreezePositionY) v.y = 0;
             body->SetLinearVelocity(v);
-            t_lent.push_back({rb, v, body->GetAngularVelocity(), false, body->GetPosition(), true});
+            t_lent.push_back({rb, v, body->GetAngularVelocity(), body->GetPosition(), true});
         }
     }
 
@@ -175,15 +165,8 @@ void WorldImpl::AfterStep() {
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->body_;
         if (!body || !body->IsEnabled() || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
-        bool following = false;
-        for (const Lent& l : t_lent)
-            if (l.rb == rb && l.following) following = true;
         Vector2 p = FromB2(body->GetPosition());
         float deg = body->GetAngle() * kRad2Deg;
-        if (following) {
-            // Where the object already is; writing it back would only add rounding.
-            continue;
-        }
         bool moved = (p - rb->writtenPosition_).SqrMagnitude() > kPoseEpsilonSq;
         bool turned = std::fabs(Mathf::DeltaAngle(rb->writtenAngle_, deg)) > kAngleEpsilon;
         if (!moved && !turned) continue;
