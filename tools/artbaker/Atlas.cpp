@@ -33,21 +33,31 @@ bool Atlas::Pack(int width, int& usedHeight) {
     std::vector<size_t> order(regions_.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return regions_[a].h > regions_[b].h; });
-    int x = kPadding, y = kPadding, shelf = 0;
+    // Shelves, tallest first; a region goes on the first shelf with room left, else a new one.
+    struct Shelf {
+        int y, height, x;
+    };
+    std::vector<Shelf> shelves;
+    int nextY = kPadding;
     for (size_t i : order) {
         Region& r = regions_[i];
         if (r.w + 2 * kPadding > width) return false;
-        if (x + r.w + kPadding > width) {
-            y += shelf + kPadding;
-            x = kPadding;
-            shelf = 0;
+        Shelf* home = nullptr;
+        for (Shelf& s : shelves)
+            if (r.h <= s.height && s.x + r.w + kPadding <= width) {
+                home = &s;
+                break;
+            }
+        if (!home) {
+            shelves.push_back({nextY, r.h, kPadding});
+            nextY += r.h + kPadding;
+            home = &shelves.back();
         }
-        r.x = x;
-        r.y = y;
-        x += r.w + kPadding;
-        shelf = std::max(shelf, r.h);
+        r.x = home->x;
+        r.y = home->y;
+        home->x += r.w + kPadding;
     }
-    usedHeight = y + shelf + kPadding;
+    usedHeight = nextY;
     return true;
 }
 

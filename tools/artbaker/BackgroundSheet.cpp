@@ -70,14 +70,14 @@ void BakeBackgrounds(Atlas& atlas) {
             cairo_rectangle(cr, 0, 0, w, h);
             FillVertical(cr, 0, h, s.top, s.bottom);
         });
-        atlas.Add(base + "hills_far", 1000, 256, [s](cairo_t* cr, double w, double h) {
+        atlas.Add(base + "hills_far", 1000, 240, [s](cairo_t* cr, double w, double h) {
             Hills(cr, w, h, s.hillFar, 0.7, 0.55);
         }, 0.5, 0.0);
         atlas.Add(base + "hills_near", 1000, 200, [s](cairo_t* cr, double w, double h) {
             Hills(cr, w, h, s.hillNear, 2.1, 0.45);
         }, 0.5, 0.0);
         for (int i = 0; i < 3; ++i)
-            atlas.Add(base + "cloud_" + std::to_string(i + 1), 256, 128, [s, i](cairo_t* cr, double w, double h) {
+            atlas.Add(base + "cloud_" + std::to_string(i + 1), 224, 112, [s, i](cairo_t* cr, double w, double h) {
                 Cloud(cr, w, h, s.cloud.Alpha(std::string(s.name) == "night" ? 0.55 : 0.95), i);
             });
     }
