@@ -102,14 +102,22 @@ void RoutineScheduler::StopAll(const Component* owner) {
 }
 
 void RoutineScheduler::StopEverything() {
+    std::vector<Routine::Handle> ended;
     for (auto& e : entries_) {
         if (e.handle && !e.state->running) {
-            e.handle.destroy();
+            ended.push_back(e.handle);
             e.handle = {};
             e.state->done = true;
         }
     }
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+    DestroyFrames(ended);
+}
+
+void RoutineScheduler::DestroyFrames(std::vector<Routine::Handle>& ended) {
+    // Only once entries_ is settled: a routine's locals may start or stop routines as they go.
+    for (Routine::Handle h : ended) h.destroy();
+    ended.clear();
 }
 
 bool RoutineScheduler::Ready(const RoutineWait& w, uint64_t frame, double scaledTime, double realTime) const {
@@ -193,14 +201,16 @@ void RoutineScheduler::Sweep() {
             if (w.kind == RoutineWait::Kind::Child && w.child.State()) w.child.State()->stopRequested = true;
         }
     }
+    std::vector<Routine::Handle> ended;
     for (auto& e : entries_) {
         if ((e.state->done || e.state->stopRequested || (e.hasOwner && !e.owner)) && !e.state->running && e.handle) {
-            e.handle.destroy();
+            ended.push_back(e.handle);
             e.handle = {};
             e.state->done = true;
         }
     }
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+    DestroyFrames(ended);
 }
 
 }  // namespace rb

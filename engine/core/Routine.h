@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -165,6 +166,7 @@ private:
     // A parent waiting on a routine that just ended goes on in the same pass, not a frame later.
     void ResumeParentOf(const std::shared_ptr<RoutineState>& child);
     void Sweep();
+    static void DestroyFrames(std::vector<Routine::Handle>& ended);
 
     std::vector<Entry> entries_;
     bool dirty_ = false;

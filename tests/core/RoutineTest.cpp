@@ -271,3 +271,25 @@ TEST(Routines, StoppingUsesTheOwnersEngine) {
     w.engine.RunFrames(2);
     EXPECT_EQ(n, 0);
 }
+
+TEST(Routines, CleanupInAStoppedRoutineMayStartAnother) {
+    World w;
+    int followUps = 0;
+    // A guard whose destructor starts a routine: it runs while the stopped routine is torn down.
+    struct Guard {
+        Host* host;
+        int* ticks;
+        ~Guard() { host->StartRoutine(CountFrames(*ticks)); }
+    };
+    auto guarded = [&]() -> rb::Routine {
+        Guard g{w.host, &followUps};
+        for (;;) co_await rb::NextFrame{};
+    };
+    std::vector<rb::RoutineHandle> handles;
+    for (int i = 0; i < 8; ++i) handles.push_back(w.host->StartRoutine(guarded()));
+    w.engine.RunFrames(1);
+    for (auto& h : handles) w.host->StopRoutine(h);
+    w.engine.RunFrames(3);
+    EXPECT_EQ(w.engine.routines().Count(), 8u) << "the eight follow-ups run on";
+    EXPECT_GE(followUps, 8 * 2);
+}
