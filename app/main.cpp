@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/input/SdlInputFeeder.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/RenderDevice.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::StartFileLog(dataDir, options.verbose);
+    platform::Platform::Init(dataDir);  // save record, player prefs, remote-config cache, analytics
     Log::Info(std::string("rollbound ") + app::Version() + ", data folder " + dataDir);
 
     // A replay fixes the seed, frame time and first scene it was recorded with.
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
         }
     }
     Log::Info("rollbound: stopped after " + std::to_string(frame) + " frames");
+    platform::Platform::Shutdown();
     app::StopFileLog();
     return status;
 }
