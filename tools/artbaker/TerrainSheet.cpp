@@ -1,5 +1,7 @@
 // Terrain tiles (100 px = one unit) for the grass, stone, ice and sand themes.
+#include <array>
 #include <cmath>
+#include <utility>
 #include <cstdint>
 #include <string>
 
@@ -61,6 +63,99 @@ void TopLip(cairo_t* cr, const Theme& t, double w, double depth, bool roundLeft,
     Fill(cr, t.top.Lighter(0.45));
     (void)roundLeft;
     (void)roundRight;
+}
+
+
+void Circle(cairo_t* cr, double x, double y, double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, kTau);
+}
+
+// Quadratic curve from the current point, as the cubic Cairo draws.
+void QuadTo(cairo_t* cr, double cx, double cy, double x, double y) {
+    double x0 = 0, y0 = 0;
+    cairo_get_current_point(cr, &x0, &y0);
+    cairo_curve_to(cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y), x, y);
+}
+
+void Tuft(cairo_t* cr, double w, double h, Rgb c) {
+    for (int i = 0; i < 5; ++i) {
+        double x = w * (0.2 + i * 0.15), lean = (i - 2) * 5.0;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - 8, h);
+        QuadTo(cr, x + lean * 0.5, h * 0.75, x + lean * 1.6, h * (0.45 + (i % 2) * 0.15));
+        QuadTo(cr, x + lean * 0.3, h * 0.8, x + 8, h);
+        cairo_close_path(cr);
+        FillVertical(cr, 0, h, c.Lighter(0.25), c.Darker(0.15), true);
+        Stroke(cr, c.Darker(0.45), 1.5);
+    }
+}
+
+void Flower(cairo_t* cr, double w, double h, Rgb petal) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, w / 2, h);
+    QuadTo(cr, w / 2 - 6, h * 0.6, w / 2, h * 0.35);
+    Stroke(cr, Hex("#3f8f2a"), 4);
+    for (int i = 0; i < 5; ++i) {
+        double a = i * kTau / 5;
+        Circle(cr, w / 2 + std::cos(a) * 9, h * 0.3 + std::sin(a) * 9, 7);
+        Fill(cr, petal, true);
+        Stroke(cr, petal.Darker(0.4), 1.5);
+    }
+    Circle(cr, w / 2, h * 0.3, 6);
+    Fill(cr, Hex("#ffd54f"));
+}
+
+void Bush(cairo_t* cr, double w, double h, Rgb c) {
+    cairo_new_path(cr);
+    for (auto p : {std::array<double, 3>{0.28, 0.72, 0.2}, {0.5, 0.6, 0.26}, {0.72, 0.72, 0.19}}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, w * p[0], h * p[1], w * p[2], 0, kTau);
+    }
+    RoundedRect(cr, w * 0.1, h * 0.74, w * 0.8, h * 0.26, 8);
+    FillVertical(cr, 0, h, c.Lighter(0.3), c.Darker(0.2));
+    Circle(cr, w * 0.42, h * 0.36, w * 0.08);
+    Fill(cr, {1, 1, 1, 0.35});
+}
+
+void Crystal(cairo_t* cr, double w, double h, Rgb c) {
+    const double xs[] = {0.3, 0.5, 0.7}, hs[] = {0.55, 0.95, 0.65};
+    for (int i = 0; i < 3; ++i) {
+        double x = w * xs[i], top = h * (1 - hs[i]);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - 9, h);
+        cairo_line_to(cr, x - 9, top + 12);
+        cairo_line_to(cr, x, top);
+        cairo_line_to(cr, x + 9, top + 12);
+        cairo_line_to(cr, x + 9, h);
+        cairo_close_path(cr);
+        FillVertical(cr, top, h, c.Lighter(0.45), c.Darker(0.1), true);
+        Stroke(cr, c.Darker(0.45), 2);
+    }
+}
+
+void Cactus(cairo_t* cr, double w, double h) {
+    Rgb c = Hex("#5aa83c");
+    RoundedRect(cr, w / 2 - 10, h * 0.15, 20, h * 0.85, 10);
+    RoundedRect(cr, w / 2 - 30, h * 0.4, 12, h * 0.3, 6);
+    RoundedRect(cr, w / 2 + 18, h * 0.3, 12, h * 0.3, 6);
+    cairo_rectangle(cr, w / 2 - 26, h * 0.62, 20, 9);
+    cairo_rectangle(cr, w / 2 + 6, h * 0.52, 18, 9);
+    FillVertical(cr, 0, h, c.Lighter(0.2), c.Darker(0.2), true);
+    Stroke(cr, c.Darker(0.5), 2);
+}
+
+void Icicles(cairo_t* cr, double w, double h) {
+    for (int i = 0; i < 4; ++i) {
+        double x = w * (0.15 + i * 0.23), len = h * (0.5 + (i % 2) * 0.4);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - 8, 0);
+        cairo_line_to(cr, x + 8, 0);
+        cairo_line_to(cr, x, len);
+        cairo_close_path(cr);
+        FillVertical(cr, 0, len, Hex("#ffffff"), Hex("#9fd8ff"), true);
+        Stroke(cr, Hex("#5aa6d6"), 1.5);
+    }
 }
 
 void Tile(Atlas& atlas, const Theme& t, const std::string& part, int seed) {
@@ -152,6 +247,22 @@ void BakeTerrain(Atlas& atlas) {
         Platform(atlas, t, "platform_right", 100);
         Platform(atlas, t, "platform", 200);
     }
+    // Decorations stand on the ground line (pivot at the bottom middle); icicles hang from it.
+    using Draw = Atlas::DrawFn;
+    const std::pair<std::string, Draw> decos[] = {
+        {"grass/deco_tuft", [](cairo_t* cr, double w, double h) { Tuft(cr, w, h, Hex("#6cc644")); }},
+        {"grass/deco_flower", [](cairo_t* cr, double w, double h) { Flower(cr, w, h, Hex("#ff6f91")); }},
+        {"grass/deco_bush", [](cairo_t* cr, double w, double h) { Bush(cr, w, h, Hex("#4caf50")); }},
+        {"stone/deco_tuft", [](cairo_t* cr, double w, double h) { Tuft(cr, w, h, Hex("#8bab6e")); }},
+        {"stone/deco_crystal", [](cairo_t* cr, double w, double h) { Crystal(cr, w, h, Hex("#b388ff")); }},
+        {"stone/deco_bush", [](cairo_t* cr, double w, double h) { Bush(cr, w, h, Hex("#7d9a6a")); }},
+        {"ice/deco_crystal", [](cairo_t* cr, double w, double h) { Crystal(cr, w, h, Hex("#b3e5fc")); }},
+        {"ice/deco_bush", [](cairo_t* cr, double w, double h) { Bush(cr, w, h, Hex("#e8f6ff")); }},
+        {"sand/deco_cactus", [](cairo_t* cr, double w, double h) { Cactus(cr, w, h); }},
+        {"sand/deco_tuft", [](cairo_t* cr, double w, double h) { Tuft(cr, w, h, Hex("#c9b458")); }},
+    };
+    for (const auto& [name, draw] : decos) atlas.Add("terrain/" + name, 100, 100, draw, 0.5, 0.0);
+    atlas.Add("terrain/ice/deco_icicles", 100, 60, [](cairo_t* cr, double w, double h) { Icicles(cr, w, h); }, 0.5, 1.0);
 }
 
 }  // namespace art
