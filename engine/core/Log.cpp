@@ -33,9 +33,19 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
+    // A sink that logs (a file sink reporting its own write error) would wait on the lock it
+    // holds: its lines go straight to stderr instead.
+    thread_local bool insideSink = false;
+    if (insideSink) {
+        StderrSink(level, line);
+        return;
+    }
     std::lock_guard lock(LogMutex());
     if (level < MinimumLevel()) return;
-    if (CurrentSink()) CurrentSink()(level, line);
+    if (!CurrentSink()) return;
+    insideSink = true;
+    CurrentSink()(level, line);
+    insideSink = false;
 }
 
 Log::Sink Log::SetSink(Sink sink) {
