@@ -8,6 +8,8 @@
 #include "engine/sdk/AdService.h"
 #include "game/data/GameDataManager.h"
 #include "game/services/EditorAdClient.h"
+#include "game/services/LogEventManager.h"
+#include "game/services/PopupController.h"
 #include "game/services/SdkAdClient.h"
 
 namespace rb::game {
@@ -40,6 +42,12 @@ bool AdManager::Online() const { return isOnline ? isOnline() : platform::Device
 void AdManager::LogEvent(const std::string& name, const EventParams& params) {
     if (logEvent) {
         logEvent(name, params);
+        return;
+    }
+    if (LogEventManager* analytics = LogEventManager::Instance()) {
+        LogParameters typed;
+        for (const auto& [k, v] : params) typed.emplace_back(k, LogValue(v));
+        analytics->LogEvent(name, typed);
         return;
     }
     std::string line = "Analytics event " + name;
@@ -96,12 +104,14 @@ void AdManager::ShowRewardedAd(const std::string& location, std::function<void()
     LogEvent("ads_reward_click", {{"reward_for", location}});
     if (!Online()) {
         if (showNoInternet) showNoInternet();
+        else if (PopupController* popups = PopupController::Instance()) popups->ShowNoInternet();
         else Log::Info("No internet: the no-internet popup would open");
         LogEvent("ads_reward_fail", {{"cause", "no_internet"}});
         return;
     }
     if (!_adClient || !_adClient->IsRewardVideoLoaded()) {
         if (showToast) showToast(kNoAdToast);
+        else if (PopupController* popups = PopupController::Instance()) popups->ShowToast(kNoAdToast);
         else Log::Info(std::string("Toast: ") + kNoAdToast);
         LogEvent("ads_reward_fail", {{"cause", "no_ad"}});
         return;

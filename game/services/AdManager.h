@@ -31,8 +31,8 @@ public:
     // Replaces the client made at Start (tests).
     static inline std::function<std::unique_ptr<IAdClient>()> clientFactory;
 
-    // Where the facade reaches the rest of the game; the scene builder wires these to the
-    // popup owner and the analytics facade. Unset ones fall back to a log line.
+    // Where the facade reaches the rest of the game. Unset ones go to the scene's PopupController
+    // and the LogEventManager, and to a log line when those do not exist.
     std::function<bool()> isOnline;                        // default: the device's reachability
     std::function<void()> showNoInternet;                  // PopupController.ShowNoInternet
     std::function<void(const std::string&)> showToast;     // PopupController.ShowToast

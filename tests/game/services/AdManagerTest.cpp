@@ -4,6 +4,7 @@
 
 #include "game/data/GameDataFixture.h"
 #include "game/services/EditorAdClient.h"
+#include "game/services/LogEventManager.h"
 #include "engine/core/Log.h"
 
 namespace rb::game {
@@ -229,6 +230,30 @@ TEST_F(AdManagerTest, BannerShowsAndHidesThroughTheClient) {
     EXPECT_EQ(banner, true);
     ads->HideBanner();
     EXPECT_EQ(client->bannerHides, 1);
+}
+
+struct RecordingLogService final : ILogService {
+    std::vector<std::string>* lines;
+    explicit RecordingLogService(std::vector<std::string>* l) : lines(l) {}
+    void Init() override {}
+    void LogEvent(const std::string& name) override { lines->push_back(name); }
+    void LogEvent(const std::string& name, const LogParameters& p) override {
+        std::string line = name;
+        for (const auto& [k, v] : p) line += " " + k + "=" + v.Text();
+        lines->push_back(line);
+    }
+    void LogUSerProperties(const std::string&, const std::string&) override {}
+};
+
+TEST_F(AdManagerTest, UnwiredEventsGoToTheAnalyticsFacade) {
+    std::vector<std::string> sent;
+    auto* analytics = engine.scenes().activeScene()->CreateObject("Analytics")->AddComponent<LogEventManager>();
+    analytics->SetService(std::make_unique<RecordingLogService>(&sent));
+    engine.RunFrames(1);
+    ads->logEvent = nullptr;
+    client->rewardLoaded = false;
+    ads->ShowRewardedAd("lottery_open", [] {});
+    EXPECT_EQ(sent, (std::vector<std::string>{"ads_reward_click reward_for=lottery_open", "ads_reward_fail cause=no_ad"}));
 }
 
 TEST(EditorAdClient, AnswersAtOnceWithItsLines) {
