@@ -272,30 +272,61 @@ void BakeEnemies(Atlas& a) {
     }
     // the race: a tall watcher that turns its head, and guards with blasters
     a.Add("race/doll_body", 200, 300, [](cairo_t* cr, double w, double h) {
+        // a pinafore dress over a yellow shirt, white socks and shoes
+        for (double x : {0.38, 0.62}) {
+            RoundedRect(cr, w * x - 12, h - 60, 24, 54, 8);
+            Fill(cr, Hex("#fafafa"), true);
+            Stroke(cr, Hex("#9e9e9e"), 2);
+            RoundedRect(cr, w * x - 16, h - 16, 32, 14, 6);
+            Fill(cr, Hex("#5d4037"));
+        }
         cairo_new_path(cr);
-        cairo_move_to(cr, w * 0.3, 10);
-        cairo_line_to(cr, w * 0.7, 10);
-        cairo_line_to(cr, w - 10, h - 10);
-        cairo_line_to(cr, 10, h - 10);
+        cairo_move_to(cr, w * 0.32, 12);
+        cairo_line_to(cr, w * 0.68, 12);
+        cairo_line_to(cr, w * 0.92, h - 56);
+        cairo_curve_to(cr, w * 0.7, h - 44, w * 0.3, h - 44, w * 0.08, h - 56);
         cairo_close_path(cr);
         FillVertical(cr, 0, h, Hex("#ffb74d"), Hex("#ef6c00"), true);
         Stroke(cr, Hex("#6d3200"), 4);
-        cairo_rectangle(cr, w * 0.3, 10, w * 0.4, 40);
-        Fill(cr, Hex("#fff59d"));
-    }, 0.5, 0.0);
-    a.Add("race/doll_head_front", 150, 150, [](cairo_t* cr, double w, double h) {
-        ShadedCircle(cr, w / 2, h / 2 + 6, w * 0.4, Hex("#ffe0b2"));
+        RoundedRect(cr, w * 0.3, 8, w * 0.4, 44, 12);
+        FillVertical(cr, 8, 52, Hex("#fff59d"), Hex("#fbc02d"), true);
+        Stroke(cr, Hex("#8d6e00"), 2.5);
         cairo_new_path(cr);
-        cairo_arc(cr, w / 2, h / 2 + 2, w * 0.44, kTau / 2, kTau);
+        cairo_move_to(cr, w * 0.5, 12);
+        cairo_line_to(cr, w * 0.36, 30);
+        cairo_line_to(cr, w * 0.5, 26);
+        cairo_line_to(cr, w * 0.64, 30);
         cairo_close_path(cr);
-        Fill(cr, Hex("#212121"));
-        FaceAt(cr, w / 2, h * 0.62, 1.0, {Eyes::Wide, Mouth::Flat});
+        Fill(cr, {1, 1, 1, 1}, true);
+        Stroke(cr, Hex("#9e9e9e"), 1.5);
+        for (double x : {0.42, 0.58}) {
+            Circle(cr, w * x, 90, 6);
+            Fill(cr, Hex("#fff3e0"), true);
+            Stroke(cr, Hex("#6d3200"), 1.5);
+        }
+    }, 0.5, 0.0);
+    a.Add("race/doll_head_front", 160, 160, [](cairo_t* cr, double w, double h) {
+        for (double x : {0.16, 0.84}) {
+            Circle(cr, w * x, h * 0.34, 18);
+            Fill(cr, Hex("#1b1b1b"));
+        }
+        ShadedCircle(cr, w / 2, h / 2 + 8, w * 0.36, Hex("#ffe0b2"), 0.03);
+        cairo_new_path(cr);
+        cairo_arc(cr, w / 2, h / 2 + 4, w * 0.39, kTau / 2 + 0.1, kTau - 0.1);
+        cairo_curve_to(cr, w * 0.75, h * 0.42, w * 0.25, h * 0.42, w * 0.5 - w * 0.38, h / 2 - 2);
+        cairo_close_path(cr);
+        Fill(cr, Hex("#1b1b1b"));
+        FaceAt(cr, w / 2, h * 0.62, 0.95, {Eyes::Wide, Mouth::Flat, true});
     });
-    a.Add("race/doll_head_back", 150, 150, [](cairo_t* cr, double w, double h) {
-        ShadedCircle(cr, w / 2, h / 2 + 6, w * 0.42, Hex("#212121"));
-        for (double x : {0.28, 0.72}) {
-            Circle(cr, w * x, h * 0.22, 14);
-            Fill(cr, Hex("#212121"));
+    a.Add("race/doll_head_back", 160, 160, [](cairo_t* cr, double w, double h) {
+        for (double x : {0.16, 0.84}) {
+            Circle(cr, w * x, h * 0.34, 18);
+            Fill(cr, Hex("#1b1b1b"));
+        }
+        ShadedCircle(cr, w / 2, h / 2 + 6, w * 0.39, Hex("#262626"), 0.03);
+        for (double x : {0.16, 0.84}) {
+            Circle(cr, w * x + (x < 0.5 ? 10 : -10), h * 0.4, 5);
+            Fill(cr, Hex("#ff5252"));
         }
     });
     a.Add("race/guard_body", 110, 160, [](cairo_t* cr, double w, double h) {
