@@ -163,3 +163,14 @@ TEST(CollisionEvents, LandingReportsTheOtherSideWithNormalsIntoTheReceiverAndImp
     EXPECT_EQ(ballLog->Count("leave:ground"), 1);
     EXPECT_EQ(groundLog->Count("leave:ball"), 1);
 }
+
+TEST(TriggerEvents, AreaMovedUnderABodyEndsItsOldContactsWithoutTellingTheNewBody) {
+    BallInZone t;  // the zone already holds the ball
+    GameObject* cart = t.s.Ball("cart", {10, 0});
+    cart->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* cartLog = cart->AddComponent<ContactRecorder>();
+    t.zone->SetParent(cart);  // the zone's collider now belongs to the cart's body
+    t.s.Steps(1);
+    EXPECT_EQ(t.zoneLog->events, (std::vector<std::string>{"enter:ball", "exit:ball", "enter:ball"}));
+    EXPECT_EQ(cartLog->events, (std::vector<std::string>{"enter:ball"})) << "no exit for an enter it never had";
+}

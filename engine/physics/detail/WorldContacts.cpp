@@ -70,6 +70,8 @@ Pair& WorldImpl::AddPair(Collider2D& x, Collider2D& y) {
     p.key = KeyOf(x, y);
     p.a = x.id_ < y.id_ ? &x : &y;
     p.b = x.id_ < y.id_ ? &y : &x;
+    p.bodyA = p.a->rigidbody_;
+    p.bodyB = p.b->rigidbody_;
     pairIndex[p.key] = static_cast<uint32_t>(pairs.size());
     pairs.push_back(p);
     return pairs.back();
@@ -228,17 +230,18 @@ bool WorldImpl::CanDeliver() const {
 }
 
 void WorldImpl::MakeCollisions(const Pair& p, Collision2D& forA, Collision2D& forB) const {
-    auto fill = [](Collision2D& c, Collider2D* own, Collider2D* other, Vector2 relative) {
+    auto fill = [](Collision2D& c, Collider2D* own, Rigidbody2D* ownBody, Collider2D* other, Rigidbody2D* otherBody,
+                   Vector2 relative) {
         c.collider = other;
         c.otherCollider = own;
-        c.rigidbody = other->rigidbody_;
-        c.otherRigidbody = own->rigidbody_;
+        c.rigidbody = otherBody;
+        c.otherRigidbody = ownBody;
         c.gameObject = other->gameObject();
         c.transform = &other->transform();
         c.relativeVelocity = relative;
     };
-    fill(forA, p.a, p.b, p.relativeVelocity);
-    fill(forB, p.b, p.a, -p.relativeVelocity);
+    fill(forA, p.a, p.bodyA, p.b, p.bodyB, p.relativeVelocity);
+    fill(forB, p.b, p.bodyB, p.a, p.bodyA, -p.relativeVelocity);
     if (p.ended || !p.a->fixture_ || !p.b->fixture_) return;
 
     // One world manifold serves both sides; only the normal's sign differs.
@@ -276,10 +279,10 @@ void WorldImpl::MakeCollisions(const Pair& p, Collision2D& forA, Collision2D& fo
     }
 }
 
-void WorldImpl::DeliverSide(Collider2D& own, Collider2D& other, const Pair& pair, EventKind kind,
-                            const Collision2D* info) {
+void WorldImpl::DeliverSide(Collider2D& own, Rigidbody2D* ownBody, Collider2D& other, const Pair& pair,
+                            EventKind kind, const Collision2D* info) {
     GameObject* targets[2] = {own.gameObject(), nullptr};
-    if (own.rigidbody_ && own.rigidbody_->gameObject() != own.gameObject()) targets[1] = own.rigidbody_->gameObject();
+    if (ownBody && ownBody->gameObject() != own.gameObject()) targets[1] = ownBody->gameObject();
     for (GameObject* obj : targets) {
         if (!obj || obj->IsDestroyed() || !obj->activeInHierarchy()) continue;
         size_t n = obj->components().size();
@@ -326,8 +329,8 @@ void WorldImpl::DeliverPair(uint64_t key, uint32_t hint, EventKind kind) {
     bool deliver = CanDeliver();
     ++deliveryDepth;
     if (deliver) {
-        DeliverSide(*copy.a, *copy.b, copy, kind, &forA);
-        DeliverSide(*copy.b, *copy.a, copy, kind, &forB);
+        DeliverSide(*copy.a, copy.bodyA, *copy.b, copy, kind, &forA);
+        DeliverSide(*copy.b, copy.bodyB, *copy.a, copy, kind, &forB);
     }
     --deliveryDepth;
     if (kind == EventKind::Exit) RemovePair(key);
@@ -354,8 +357,8 @@ void WorldImpl::FlushPendingExits() {
         RemovePair(key);
         if (CanDeliver()) {
             ++deliveryDepth;
-            DeliverSide(*copy.a, *copy.b, copy, EventKind::Exit, &forA);
-            DeliverSide(*copy.b, *copy.a, copy, EventKind::Exit, &forB);
+            DeliverSide(*copy.a, copy.bodyA, *copy.b, copy, EventKind::Exit, &forA);
+            DeliverSide(*copy.b, copy.bodyB, *copy.a, copy, EventKind::Exit, &forB);
             --deliveryDepth;
         }
     }

@@ -40,6 +40,10 @@ struct Pair {
     uint64_t key = 0;
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
+    // Their bodies when the pair began. A collider only changes body by leaving the world,
+    // which ends its pairs first, so these hold for the pair's whole life, exit included.
+    Rigidbody2D* bodyA = nullptr;
+    Rigidbody2D* bodyB = nullptr;
     b2Contact* contact = nullptr;   // Box2D's contact while it touches; null for pairs we track ourselves
     b2Manifold manifold{};          // our own pairs keep their manifold here
     bool manifoldAIsPairA = true;   // which side the manifold's first shape is
@@ -139,7 +143,8 @@ struct WorldImpl {
     };
     std::vector<Event> events;  // scratch for the delivery pass
     void DeliverPair(uint64_t key, uint32_t hint, EventKind kind);
-    void DeliverSide(Collider2D& own, Collider2D& other, const Pair& pair, EventKind kind, const Collision2D* info);
+    void DeliverSide(Collider2D& own, Rigidbody2D* ownBody, Collider2D& other, const Pair& pair, EventKind kind,
+                     const Collision2D* info);
     void MakeCollisions(const Pair& pair, Collision2D& forA, Collision2D& forB) const;
     bool CanDeliver() const;
 
