@@ -181,8 +181,8 @@ void DrawFace(cairo_t* cr, const FaceStyle& f) {
             Ellipse(cr, L, Y, 11, 10);
             InkFill(cr, Hex("#151515"));
             cairo_new_path(cr);
-            cairo_move_to(cr, -50, -26);
-            cairo_line_to(cr, 48, -2);
+            cairo_move_to(cr, -42, -28);
+            cairo_line_to(cr, 42, -4);
             Stroke(cr, Hex("#151515"), 3);
             RoundEye(cr, R, Y, ink);
             break;
