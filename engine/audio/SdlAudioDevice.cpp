@@ -41,6 +41,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    // Left open until process exit, SDL may already be gone; then there is nothing to close.
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) return;
     Mix_HookMusic(nullptr, nullptr);  // returns once the callback is no longer running
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
