@@ -43,6 +43,7 @@ public:
 // objects, body types and parents, teleports things and destroys them, partly from inside the
 // callbacks. Every enter must be answered by exactly one exit, and nothing may crash.
 TEST(PhysicsChurn, RandomChangesKeepEnterAndExitBalanced) {
+  int totalEvents = 0;
   for (unsigned seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ScopedLogCapture quiet;  // refused reparentings are expected here
@@ -72,8 +73,15 @@ TEST(PhysicsChurn, RandomChangesKeepEnterAndExitBalanced) {
         things.emplace_back(b);
         if (i % 5 == 0) {
             bal->onAnyEnter = [&, b] {
-                if (pick(4) == 0) b->GetComponent<CircleCollider2D>()->SetEnabled(false);
-                if (pick(9) == 0) Destroy(b);
+                switch (pick(12)) {
+                    case 0: b->GetComponent<CircleCollider2D>()->SetEnabled(false); break;
+                    case 1: Destroy(b); break;
+                    case 2: b->SetActive(false); break;
+                    case 3: b->GetComponent<Rigidbody2D>()->SetKinematic(!b->GetComponent<Rigidbody2D>()->isKinematic()); break;
+                    case 4: b->GetComponent<CircleCollider2D>()->SetTrigger(!b->GetComponent<CircleCollider2D>()->isTrigger()); break;
+                    case 5: b->GetComponent<Rigidbody2D>()->SetSimulated(false); break;
+                    default: break;
+                }
             };
         }
     }
@@ -117,7 +125,8 @@ TEST(PhysicsChurn, RandomChangesKeepEnterAndExitBalanced) {
         if (GameObject* g = ref.Get()) Destroy(g);
     s.engine.RunFrames(2);
     EXPECT_EQ(Physics2D::ActiveWorld()->ContactPairCount(), 0u) << "nothing left touching";
-    EXPECT_GT(events, 20) << "the churn did make contacts";
+    totalEvents += events;
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << (faults.empty() ? "" : faults.front());
   }
+  EXPECT_GT(totalEvents, 1000) << "the churn did make contacts";
 }
