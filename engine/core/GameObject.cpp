@@ -122,6 +122,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         transform_.SetLocalPosition(transform_.LocalPosition());
     }
+    // Taken out of a tree that is being destroyed: it was marked with that tree, so it must still
+    // be freed with it rather than linger as a marked object that nothing frees.
+    if (destroyed_ && !(newParent && newParent->destroyed_)) scene_->destroyObjects_.emplace_back(this);
     RefreshActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true);
 }
 

@@ -277,3 +277,27 @@ TEST(Destruction, DestroyedThenKeptObjectLeavesBothScenesSound) {
     EXPECT_EQ(j.Count("survivor.Update"), 3);
     EXPECT_EQ(j.Count("neighbour.Update"), 3);
 }
+
+TEST(Destruction, ChildDetachedWhileItsParentDiesIsStillFreed) {
+    struct Case {
+        const char* name;
+        bool detachInOnDestroy;  // otherwise right after Destroy, in the same frame
+    };
+    const Case cases[] = {{"detached in OnDestroy", true}, {"detached after Destroy", false}};
+    for (const Case& c : cases) {
+        Journal j;
+        World w;
+        auto* enemy = w.scene.CreateObject("enemy");
+        auto* sparks = w.scene.CreateObject("sparks", enemy);
+        sparks->AddComponent<Recorder>(j, "sparks");
+        auto* rec = enemy->AddComponent<Recorder>(j, "enemy");
+        if (c.detachInOnDestroy) rec->onDestroy = [sparks](Recorder&) { sparks->SetParent(nullptr); };
+        rb::WeakRef<rb::GameObject> sparksRef = sparks;
+        rb::Destroy(enemy);
+        if (!c.detachInOnDestroy) sparks->SetParent(nullptr);
+        w.engine.RunFrames(1);
+        EXPECT_FALSE(sparksRef) << c.name << ": it was part of a destroyed tree";
+        EXPECT_EQ(j.Count("sparks.OnDestroy"), 1) << c.name;
+        EXPECT_EQ(w.scene.ObjectCount(), 0u) << c.name;
+    }
+}
