@@ -1,5 +1,6 @@
 // Day, noon and night backgrounds: sky gradient, far and near hills (tile sideways), clouds,
 // sun or moon, and a star field for the night.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -74,6 +75,21 @@ void BakeBackgrounds(Atlas& atlas) {
             Hills(cr, w, h, s.hillFar, 0.7, 0.55);
         }, 0.5, 0.0);
         atlas.Add(base + "hills_near", 1000, 200, [s](cairo_t* cr, double w, double h) {
+            // round trees on the crest, kept off the edges so the strip still tiles
+            for (double x : {140.0, 310.0, 520.0, 760.0, 880.0}) {
+                double ground = h * 0.45 - HillHeight(x, w, 2.1) * h * 0.45 + 8;
+                double r = std::min(12 + std::fmod(x, 7.0) * 1.5, (ground - 4) / 2.6);
+                Rgb crown = s.hillNear.Darker(0.12);
+                cairo_rectangle(cr, x - 2.5, ground - r * 1.6, 5, r * 1.6);
+                Fill(cr, s.hillNear.Darker(0.5));
+                cairo_new_path(cr);
+                cairo_arc(cr, x, ground - r * 1.7, r, 0, kTau);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x - r * 0.6, ground - r * 1.3, r * 0.7, 0, kTau);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x + r * 0.6, ground - r * 1.3, r * 0.7, 0, kTau);
+                FillVertical(cr, ground - r * 2.7, ground - r * 0.6, crown.Lighter(0.2), crown.Darker(0.15));
+            }
             Hills(cr, w, h, s.hillNear, 2.1, 0.45);
         }, 0.5, 0.0);
         for (int i = 0; i < 3; ++i)
