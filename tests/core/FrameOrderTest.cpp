@@ -22,6 +22,13 @@ rb::Routine EveryFrame(Journal& j) {
     }
 }
 
+rb::Routine EveryFixedStep(Journal& j) {
+    for (;;) {
+        co_await rb::NextFixedStep{};
+        j.Add("fixed routine");
+    }
+}
+
 class Doomed : public rb::Component {
 public:
     explicit Doomed(Journal& j) : j_(&j) {}
@@ -49,11 +56,12 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseInTheWrittenOrder) {
     engine.AddHook(rb::FramePhase::EndOfFrame, [&] { j.Add("end"); });
     engine.mainThread().Post([&] { j.Add("posted"); });
     rec->StartRoutine(EveryFrame(j));
+    rec->StartRoutine(EveryFixedStep(j));
 
     engine.RunFrames(1);
     const std::vector<std::string> first = {
         "c.Awake", "c.OnEnable", "before", "posted", "c.Start",
-        "c.FixedUpdate", "step", "contacts", "c.FixedUpdate", "step", "contacts",
+        "c.FixedUpdate", "step", "contacts", "fixed routine", "c.FixedUpdate", "step", "contacts", "fixed routine",
         "c.Update", "routine", "tweens", "c.LateUpdate", "camera", "render", "end"};
     EXPECT_EQ(j.lines, first);
 
@@ -61,8 +69,8 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseInTheWrittenOrder) {
     rec->onUpdate = [&](Recorder&) { rb::Destroy(doomedObj); };
     engine.RunFrames(1);
     const std::vector<std::string> second = {
-        "before", "c.FixedUpdate", "step", "contacts", "c.FixedUpdate", "step", "contacts",
-        "c.Update", "routine", "tweens", "c.LateUpdate", "camera", "render", "end", "destroyed"};
+        "before", "c.FixedUpdate", "step", "contacts", "fixed routine", "c.FixedUpdate", "step", "contacts",
+        "fixed routine", "c.Update", "routine", "tweens", "c.LateUpdate", "camera", "render", "end", "destroyed"};
     EXPECT_EQ(j.lines, second);
 }
 
