@@ -110,6 +110,31 @@ TEST_F(SourceFixture, PlayWithoutClipDoesNothingAndRestartBeginsAgain) {
     EXPECT_EQ(FramesUntilStopped(), 30);
 }
 
+TEST(AudioSource, KeptObjectsPlayOnAcrossASceneSwitchAndTheRestStop) {
+    Engine engine({.deterministic = true});
+    engine.scenes().Register("A", [](Scene&) {});
+    engine.scenes().Register("B", [](Scene&) {});
+    ASSERT_TRUE(engine.scenes().LoadScene("A"));
+    engine.RunFrames(1);
+    Scene* a = engine.scenes().activeScene();
+    GameObject* music = a->CreateObject("music");
+    auto* kept = music->AddComponent<AudioSource>();
+    DontDestroyOnLoad(music);
+    auto* dropped = a->CreateObject("sfx")->AddComponent<AudioSource>();
+    WeakRef<AudioSource> droppedRef(dropped);
+    kept->clip = AudioClip::Silence("song", 2.0, 24000);
+    kept->loop = true;
+    dropped->clip = AudioClip::Silence("fx", 2.0, 24000);
+    kept->Play();
+    dropped->Play();
+    engine.RunFrames(30);
+    ASSERT_TRUE(engine.scenes().LoadScene("B"));
+    engine.RunFrames(31);
+    EXPECT_FALSE(droppedRef);
+    EXPECT_TRUE(kept->isPlaying());
+    EXPECT_NEAR(kept->time(), 61.0 / 60.0, 1e-6);
+}
+
 // Records what reaches the device, to check that a sounding source is rendered with its gains.
 struct RecordingDevice final : IAudioDevice {
     std::vector<VoiceState> last;
