@@ -1,0 +1,123 @@
+#include "game/scenes/GameScenes.h"
+
+#include <charconv>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/Loading.h"
+#include "game/data/RemoteConfigManager.h"
+#include "game/data/SceneLoader.h"
+#include "game/data/SplashScene.h"
+#include "game/scenes/LoadingSettings.h"
+#include "game/scenes/PopupLayer.h"
+#include "game/services/AdManager.h"
+#include "game/services/LogEventManager.h"
+#include "game/services/PopupController.h"
+
+namespace rb::game {
+
+namespace {
+constexpr std::string_view kLevelPrefix = "Level ";
+const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+const Vector2 kBarPosition{0, -240};
+
+template <class T>
+T* MakeLongLived(Scene& scene, const char* name) {
+    if (T* existing = T::Instance()) return existing;
+    GameObject* go = scene.CreateObject(name);
+    T* component = go->AddComponent<T>();
+    DontDestroyOnLoad(go);
+    return component;
+}
+
+void BuildLoadingScreen(Scene& scene) {
+    if (Loading::Instance()) return;
+    // Over every scene's interface, popups included.
+    Canvas* canvas = ui::CreateCanvas(scene, "Loading", 0, "Notification");
+    canvas->gameObject()->GetComponent<RectTransform>()->SetSize(kScreen);
+    GameObject* root = canvas->gameObject();
+    auto* loading = root->AddComponent<Loading>();
+    GameObject* container = ui::CreateRect(root, "Container", {}, kScreen);
+    loading->container = container;
+    UiImage* bg = ui::CreateImage(container, "Background", {}, kScreen);
+    bg->gameObject()->GetComponent<RectTransform>()->Stretch();
+    loading->loadingBg = bg;
+    loading->loadingBarBg = ui::CreateImage(container, "BarFrame", kBarPosition, {320, 40});
+    loading->loadingBar = ui::CreateImage(container, "Bar", kBarPosition, {312, 30});
+    LoadingSettings::FromFile(LoadingSettings::DefaultPath()).ApplyTo(*loading);
+    container->SetActive(false);
+    DontDestroyOnLoad(root);
+}
+
+void BuildServiceFacades(Scene& scene) {
+    MakeLongLived<RemoteConfigManager>(scene, "RemoteConfigManager");
+    MakeLongLived<LogEventManager>(scene, "LogEventManager");
+    if (AdManager::Instance()) return;
+    AdManager* ads = MakeLongLived<AdManager>(scene, "AdManager");
+    // The popup owner belongs to each scene: look up the current one at each call.
+    ads->showToast = [](const std::string& message) {
+        if (PopupController* p = PopupController::Instance()) p->ShowToast(message);
+    };
+    ads->showNoInternet = [] {
+        if (PopupController* p = PopupController::Instance()) p->ShowNoInternet();
+    };
+    ads->logEvent = [](const std::string& name, const AdManager::EventParams& params) {
+        LogEventManager* log = LogEventManager::Instance();
+        if (!log) return;
+        LogParameters parameters;
+        for (const auto& [key, value] : params) parameters.emplace_back(key, value);
+        log->LogEvent(name, parameters);
+    };
+}
+}  // namespace
+
+int ParseLevelSceneName(const std::string& name) {
+    if (!name.starts_with(kLevelPrefix)) return 0;
+    const char* first = name.data() + kLevelPrefix.size();
+    const char* last = name.data() + name.size();
+    if (first == last || *first == '+' || *first == '-') return 0;
+    int level = 0;
+    auto [end, error] = std::from_chars(first, last, level);
+    if (error != std::errc{} || end != last || level < 1) return 0;
+    return level;
+}
+
+void BuildSplashScene(Scene& scene, const GameSceneOptions& options) {
+    MakeLongLived<GameDataManager>(scene, "GameDataManager");
+    BuildLoadingScreen(scene);
+    if (options.serviceFacades) BuildServiceFacades(scene);
+    BuildPopupLayer(scene);
+    scene.CreateObject("SplashScene")->AddComponent<SplashScene>();
+}
+
+void BuildPlaceholderScene(Scene& scene, const std::string& label) {
+    Canvas* canvas = ui::CreateCanvas(scene, "SceneCanvas", 0, "Default");
+    canvas->gameObject()->GetComponent<RectTransform>()->SetSize(kScreen);
+    ui::CreateText(canvas->gameObject(), "Label", {}, {900, 120}, label, 64);
+    BuildPopupLayer(scene);
+}
+
+void RegisterGameScenes(Engine& engine, GameSceneOptions options) {
+    SceneManager& scenes = engine.scenes();
+    scenes.Register(kSplashScene, [options](Scene& s) { BuildSplashScene(s, options); });
+    for (const char* name : {SceneLoader::kMenuScene, SceneLoader::kSquidScene}) {
+        std::string label = name;
+        if (!scenes.CanBuild(name)) scenes.Register(name, [label](Scene& s) { BuildPlaceholderScene(s, label); });
+    }
+    auto levelBuilder = options.levelBuilder;
+    scenes.SetFallback([levelBuilder](const std::string& name) -> SceneBuilder {
+        int level = ParseLevelSceneName(name);
+        if (level == 0) return {};
+        if (levelBuilder) return [levelBuilder, level](Scene& s) { levelBuilder(s, level); };
+        return [name](Scene& s) { BuildPlaceholderScene(s, name); };
+    });
+}
+
+}  // namespace rb::game
