@@ -1,0 +1,250 @@
+#include "game/level/LevelLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "tests/game/level/LevelTestSupport.h"
+
+using namespace rb;
+using namespace rb::game;
+using namespace rb::game::test;
+using nlohmann::json;
+
+namespace {
+
+struct LevelScene {
+    Engine engine{{.deterministic = true}};
+    Scene* scene = &engine.scenes().CreateEmptyActiveScene("Level 1");
+    PrefabRegistry registry = MakeTestRegistry();
+};
+
+std::string FixturePath() { return (FixtureDir() / "small_level.tmj").string(); }
+
+json& ObjectById(json& map, int id) {
+    for (auto& layer : map["layers"])
+        if (layer["type"] == "objectgroup")
+            for (auto& o : layer["objects"])
+                if (o["id"] == id) return o;
+    throw std::runtime_error("fixture has no object " + std::to_string(id));
+}
+
+json& PropertyOf(json& object, const std::string& name) {
+    for (auto& p : object["properties"])
+        if (p["name"] == name) return p;
+    throw std::runtime_error("fixture object has no property " + name);
+}
+
+void RemoveProperty(json& object, const std::string& name) {
+    auto& props = object["properties"];
+    for (auto it = props.begin(); it != props.end(); ++it)
+        if ((*it)["name"] == name) {
+            props.erase(it);
+            return;
+        }
+}
+
+}  // namespace
+
+TEST(LevelLoader, BuildsTheFixtureWithResolvedReferencesAndMergedGround) {
+    PhysicsSettings::Global().ResetToDefaults();
+    ASSERT_TRUE(PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json"));
+    LevelScene t;
+    LevelLoadResult r = LevelLoader::Load(*t.scene, FixturePath(), t.registry);
+    ASSERT_TRUE(r.ok()) << r.error;
+
+    ASSERT_TRUE(r.startLevel);
+    EXPECT_EQ(r.startLevel->name, "start");
+    Vector2 start = r.startLevel->transform().Position();
+    EXPECT_FLOAT_EQ(start.x, 1.0f);  // 64 px from the left, 128 px from the top of a 256 px map
+    EXPECT_FLOAT_EQ(start.y, 2.0f);
+
+    ASSERT_EQ(r.objectsById.size(), 4u);
+    GameObject* gate = r.objectsById.at(2).Get();
+    GameObject* lever = r.objectsById.at(3).Get();
+    ASSERT_TRUE(gate && lever);
+    auto* state = lever->GetComponent<TestLever>();
+    EXPECT_TRUE(state->targetResolved);
+    EXPECT_EQ(state->target.Get(), gate);
+    EXPECT_EQ(state->count, 3);
+    EXPECT_FLOAT_EQ(state->strength, 2.0f);  // written as int, read as float
+    // "class" (as Tiled 1.9 writes it) is read like "type".
+    EXPECT_EQ(r.objectsById.at(4)->name, "exit");
+
+    // Ground: the platform row is one box, the two ground blocks each one box over two rows;
+    // the flipped tile in the corner still counts as a "top".
+    ASSERT_EQ(r.terrainColliderCount, 3);
+    GameObject* ground = t.scene->Find("Ground: ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->layer(), PhysicsSettings::Global().NameToLayer("Ground"));
+    struct Box { float cx, cy, w, h; };
+    std::vector<Box> got;
+    for (auto* b : ground->GetComponents<BoxCollider2D>()) got.push_back({b->offset().x, b->offset().y, b->size().x, b->size().y});
+    const std::vector<Box> want = {{6.0f, 2.45f, 2.0f, 0.5f}, {1.5f, 1.0f, 3.0f, 2.0f}, {6.5f, 1.0f, 3.0f, 2.0f}};
+    ASSERT_EQ(got.size(), want.size());
+    for (const Box& w : want) {
+        bool found = false;
+        for (const Box& g : got)
+            found = found || (std::abs(g.cx - w.cx) < 1e-4f && std::abs(g.cy - w.cy) < 1e-4f &&
+                              std::abs(g.w - w.w) < 1e-4f && std::abs(g.h - w.h) < 1e-4f);
+        EXPECT_TRUE(found) << "no box centred at " << w.cx << "," << w.cy << " size " << w.w << "x" << w.h;
+    }
+    // The deco layer draws and does not collide; the map's night backdrop was built.
+    EXPECT_EQ(t.scene->Find("Ground: deco"), nullptr);
+    EXPECT_NE(t.scene->Find("Tiles: deco"), nullptr);
+    ASSERT_TRUE(r.background);
+    GameObject* moon = r.background->Find("moon");
+    ASSERT_NE(moon, nullptr);
+    EXPECT_EQ(r.background->Find("sun"), nullptr);
+    PhysicsSettings::Global().ResetToDefaults();
+}
+
+TEST(LevelLoader, EventListPropertyCallsTheTargetsOperations) {
+    LevelScene t;
+    LevelLoadResult r = LevelLoader::Load(*t.scene, FixturePath(), t.registry);
+    ASSERT_TRUE(r.ok()) << r.error;
+    auto* lever = r.objectsById.at(3)->GetComponent<TestLever>();
+    auto* gate = r.objectsById.at(2)->GetComponent<TestGate>();
+    EXPECT_EQ(gate->activeCalls, 0);
+    lever->onPull.Invoke();
+    EXPECT_EQ(gate->activeCalls, 1);  // by name
+    ASSERT_TRUE(gate->opened.has_value());  // by id, with its argument
+    EXPECT_TRUE(*gate->opened);
+}
+
+TEST(LevelLoader, BrokenMapsGiveOneMessageNamingFileObjectAndProperty) {
+    const json base = json::parse(ReadFile(FixturePath()));
+    struct Case {
+        const char* name;
+        std::function<void(json&)> breakIt;  // null: the text below replaces the file
+        const char* rawText;
+        std::vector<std::string> mustSay;
+    };
+    const std::vector<Case> cases = {
+        {"unknown_class", [](json& m) { ObjectById(m, 3)["type"] = "Levr"; }, nullptr,
+         {"object 3 'lever'", "unknown class 'Levr'"}},
+        {"no_class", [](json& m) { ObjectById(m, 2)["type"] = ""; }, nullptr, {"object 2 'gate2'", "no class"}},
+        {"missing_property", [](json& m) { RemoveProperty(ObjectById(m, 3), "count"); }, nullptr,
+         {"object 3 'lever'", "property 'count'", "missing"}},
+        {"mistyped_property", [](json& m) { PropertyOf(ObjectById(m, 3), "count") = {{"name", "count"}, {"type", "string"}, {"value", "3"}}; },
+         nullptr, {"object 3 'lever'", "property 'count'", "is string, expected int"}},
+        {"float_in_int", [](json& m) { PropertyOf(ObjectById(m, 3), "count") = {{"name", "count"}, {"type", "float"}, {"value", 2.5}}; },
+         nullptr, {"object 3 'lever'", "property 'count'", "expected int"}},
+        {"broken_reference", [](json& m) { PropertyOf(ObjectById(m, 3), "target")["value"] = 99; }, nullptr,
+         {"object 3 'lever'", "property 'target'", "object 99"}},
+        {"missing_start", [](json& m) { ObjectById(m, 1)["type"] = "Marker"; }, nullptr, {"StartLevel"}},
+        {"second_start", [](json& m) { ObjectById(m, 4)["class"] = "StartLevel"; }, nullptr,
+         {"object 4 'exit'", "second StartLevel"}},
+        {"bad_json", nullptr, R"({"width": 8, "height": )", {"not valid JSON"}},
+        {"unknown_gid", [](json& m) { m["layers"][0]["data"][9] = 9; }, nullptr, {"layer 'ground'", "cell (1, 1)", "tile id 9"}},
+        {"flipped_unknown_gid", [](json& m) { m["layers"][0]["data"][9] = 0x40000000u + 9; }, nullptr,
+         {"layer 'ground'", "tile id 9 "}},
+        {"event_unknown_target", [](json& m) { PropertyOf(ObjectById(m, 3), "onPull")["value"] = "gate2.Active; gat2.Open(true)"; },
+         nullptr, {"object 3 'lever'", "property 'onPull'", "'gat2'"}},
+        {"event_unknown_operation", [](json& m) { PropertyOf(ObjectById(m, 3), "onPull")["value"] = "gate2.Fly"; }, nullptr,
+         {"object 3 'lever'", "property 'onPull'", "'Fly'"}},
+        {"event_without_operation", [](json& m) { PropertyOf(ObjectById(m, 3), "onPull")["value"] = "gate2Active"; }, nullptr,
+         {"object 3 'lever'", "property 'onPull'", "target.Operation"}},
+        {"event_unclosed_call", [](json& m) { PropertyOf(ObjectById(m, 3), "onPull")["value"] = "gate2.Open(true"; }, nullptr,
+         {"object 3 'lever'", "property 'onPull'", "')'"}},
+        {"event_shared_name", [](json& m) { ObjectById(m, 4)["name"] = "gate2"; }, nullptr,
+         {"object 3 'lever'", "property 'onPull'", "2 objects share"}},
+        {"unknown_theme", [](json& m) { m["properties"][0]["value"] = "lava"; }, nullptr, {"map property 'terrain'", "'lava'"}},
+        {"unknown_background", [](json& m) { m["properties"][1]["value"] = "dusk"; }, nullptr, {"map property 'background'", "'dusk'"}},
+        {"tile_without_piece", [](json& m) { m["tilesets"][0]["tiles"][0]["type"] = ""; }, nullptr, {"tile id 1", "terrain piece"}},
+        {"short_layer", [](json& m) { m["layers"][0]["data"].erase(0); }, nullptr, {"layer 'ground'", "31 cells, expected 32"}},
+        {"huge_map", [](json& m) { m["width"] = 100000; }, nullptr, {"map size"}},
+        {"infinite_map", [](json& m) { m["infinite"] = true; }, nullptr, {"infinite"}},
+        {"duplicate_id", [](json& m) { ObjectById(m, 4)["id"] = 3; }, nullptr, {"two objects have id 3"}},
+        {"negative_size", [](json& m) { ObjectById(m, 2)["width"] = -5; }, nullptr, {"object 2 'gate2'", "negative size"}},
+        {"property_without_value", [](json& m) { PropertyOf(ObjectById(m, 3), "count").erase("value"); }, nullptr,
+         {"object 3 'lever'", "property 'count'", "no value"}},
+        {"bad_colour", [](json& m) { ObjectById(m, 2)["properties"] = json::array({{{"name", "tint"}, {"type", "color"}, {"value", "#zz0000"}}}); },
+         nullptr, {"object 2 'gate2'", "property 'tint'", "colour"}},
+        {"missing_external_tileset", [](json& m) { m["tilesets"][0] = {{"firstgid", 1}, {"source", "nowhere.tsj"}}; }, nullptr,
+         {"tileset 'nowhere.tsj'", "cannot be read"}},
+    };
+    ScratchDir dir("broken");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.rawText ? c.rawText : "";
+        if (c.breakIt) {
+            json m = base;
+            c.breakIt(m);
+            text = m.dump();
+        }
+        const std::string path = dir.Write(std::string(c.name) + ".tmj", text);
+        LevelScene t;
+        t.scene->CreateObject("already here");
+        ScopedLogCapture log;
+        LevelLoadResult r = LevelLoader::Load(*t.scene, path, t.registry);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error.rfind(path + ": ", 0), 0u) << r.error;  // starts by naming the file
+        for (const auto& fragment : c.mustSay) EXPECT_NE(r.error.find(fragment), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
+        EXPECT_TRUE(log.Contains(r.error));
+        // Nothing half-built stays; what was there before does.
+        ASSERT_EQ(t.scene->roots().size(), 1u) << r.error;
+        EXPECT_EQ(t.scene->roots()[0]->name, "already here");
+        EXPECT_FALSE(r.startLevel);
+        EXPECT_TRUE(r.objectsById.empty());
+    }
+}
+
+TEST(LevelLoader, OldClassNamesLoadThroughTheirAlias) {
+    json m = json::parse(ReadFile(FixturePath()));
+    ObjectById(m, 3)["type"] = "Switch";
+    ScratchDir dir("alias");
+    LevelScene t;
+    LevelLoadResult r = LevelLoader::Load(*t.scene, dir.Write("alias.tmj", m.dump()), t.registry);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_NE(r.objectsById.at(3)->GetComponent<TestLever>(), nullptr);
+}
+
+TEST(LevelLoader, AMissingFileIsAnErrorNamingIt) {
+    LevelScene t;
+    ScopedLogCapture log;
+    LevelLoadResult r = LevelLoader::Load(*t.scene, "/nonexistent/level_9.tmj", t.registry);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("/nonexistent/level_9.tmj"), std::string::npos);
+    EXPECT_TRUE(t.scene->roots().empty());
+}
+
+TEST(CountShippedLevels, CountsConsecutiveMapsFromOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, 0},
+        {"three", {"level_1.tmj", "level_2.tmj", "level_3.tmj"}, 3},
+        {"gap", {"level_1.tmj", "level_2.tmj", "level_4.tmj"}, 2},
+        {"no_first", {"level_2.tmj"}, 0},
+        {"other_files_ignored", {"level_1.tmj", "level_2.json", "level_x.tmj", "notes.txt"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir(std::string("count_") + c.name);
+        for (const auto& f : c.files) dir.Write(f, "{}");
+        ScopedLogCapture log;
+        EXPECT_EQ(CountShippedLevels(dir.path().string()), c.expected);
+    }
+    ScopedLogCapture log;
+    EXPECT_EQ(CountShippedLevels("/nonexistent/levels"), 0);
+}
+
+TEST(CountShippedLevels, WarnsAboutALevelBeyondAGap) {
+    ScratchDir dir("count_warn");
+    dir.Write("level_1.tmj", "{}");
+    dir.Write("level_3.tmj", "{}");
+    ScopedLogCapture log;
+    EXPECT_EQ(CountShippedLevels(dir.path().string()), 1);
+    EXPECT_TRUE(log.Contains("level_3.tmj"));
+}
