@@ -5,6 +5,7 @@
 
 #include "anim/AnimTestData.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -79,6 +80,26 @@ TEST_F(SkeletonRendererTest, RegionsMissingFromTheAtlasAreSkipped) {
     renderer->SetSpriteSource([](std::string_view) { return rb::SpriteRef(); });
     EXPECT_TRUE(Drawn().vertices().empty());
     EXPECT_FALSE(renderer->WorldBounds());
+}
+
+TEST_F(SkeletonRendererTest, InterfaceViewDrawsInCanvasUnitsWithItsFinalColour) {
+    auto* view = anim->gameObject()->AddComponent<rb::SkeletonGraphic>();
+    view->SetSpriteSource([this](std::string_view name) -> rb::SpriteRef {
+        if (name != "ball/body") return nullptr;
+        auto s = std::make_shared<rb::Sprite>();
+        s->texture = texture;
+        s->w = s->h = 128;
+        return s;
+    });
+    anim->transform().SetLocalPosition({640, 360, 0});
+    view->canvasUnitsPerUnit = 50;
+    rb::DrawList list;
+    rb::ScreenDrawList screen(list);
+    view->Paint(screen, rb::Color{1, 1, 1, 0.25f});
+    ASSERT_EQ(list.vertices().size(), 6u) << "only the body has a picture here";
+    EXPECT_FLOAT_EQ(list.vertices()[0].position.x, 640 - 0.64f * 50);
+    EXPECT_FLOAT_EQ(list.vertices()[0].position.y, 360 - 0.64f * 50);
+    EXPECT_FLOAT_EQ(list.vertices()[0].color.a, 0.25f);
 }
 
 }  // namespace
