@@ -19,7 +19,6 @@
 #include "game/scenes/PopupLayer.h"
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
-#include "game/services/PopupController.h"
 
 namespace rb::game {
 
@@ -59,22 +58,8 @@ void BuildLoadingScreen(Scene& scene) {
 void BuildServiceFacades(Scene& scene) {
     MakeLongLived<RemoteConfigManager>(scene, "RemoteConfigManager");
     MakeLongLived<LogEventManager>(scene, "LogEventManager");
-    if (AdManager::Instance()) return;
-    AdManager* ads = MakeLongLived<AdManager>(scene, "AdManager");
-    // The popup owner belongs to each scene: look up the current one at each call.
-    ads->showToast = [](const std::string& message) {
-        if (PopupController* p = PopupController::Instance()) p->ShowToast(message);
-    };
-    ads->showNoInternet = [] {
-        if (PopupController* p = PopupController::Instance()) p->ShowNoInternet();
-    };
-    ads->logEvent = [](const std::string& name, const AdManager::EventParams& params) {
-        LogEventManager* log = LogEventManager::Instance();
-        if (!log) return;
-        LogParameters parameters;
-        for (const auto& [key, value] : params) parameters.emplace_back(key, value);
-        log->LogEvent(name, parameters);
-    };
+    // It reaches each scene's popup owner and the analytics facade through their Instance.
+    MakeLongLived<AdManager>(scene, "AdManager");
 }
 }  // namespace
 

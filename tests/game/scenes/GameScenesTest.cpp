@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/IRemoteConfigService.h"
+#include "game/data/Loading.h"
+#include "game/data/RemoteConfigManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/AdManager.h"
+#include "game/services/IAdClient.h"
+#include "game/services/ILogService.h"
+#include "game/services/LogEventManager.h"
 #include "game/services/PopupController.h"
 #include "game/services/Toast.h"
 
@@ -73,6 +85,85 @@ TEST(GameScenesTest, ScenesAlreadyRegisteredAreLeftAlone) {
     ASSERT_TRUE(engine.scenes().LoadScene("Menu"));
     engine.RunFrames(1);
     EXPECT_NE(engine.scenes().activeScene()->Find("RealMenu"), nullptr);
+}
+
+// Stand-ins for the outside services, so the first scene can make its facades with nothing started.
+struct NoAds final : IAdClient {
+    void Initialized() override {}
+    void OnApplicationPause(bool) override {}
+    bool IsRewardVideoLoaded() override { return false; }
+    void ShowRewardVideo(Result) override {}
+    bool IsInterstitialLoaded() override { return false; }
+    void ShowInterstitial(Result) override {}
+    void ShowBannerAd(Result) override {}
+    void HideBannerAd() override {}
+};
+struct CountingLog final : ILogService {
+    std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
+    void Init() override {}
+    void LogEvent(const std::string& name) override { events->push_back(name); }
+    void LogEvent(const std::string& name, const LogParameters&) override { events->push_back(name); }
+    void LogUSerProperties(const std::string&, const std::string&) override {}
+};
+struct QuietRemote final : IRemoteConfigService {
+    void Init(RemoteConfigManager&) override {}
+    void OnFetchComplete() override {}
+    int32_t GetIntValue(const std::string&) override { return 0; }
+    bool GetBoolValue(const std::string&) override { return false; }
+    std::string GetStringValue(const std::string&) override { return {}; }
+    float GetFloatValue(const std::string&) override { return 0; }
+};
+
+TEST(GameScenesTest, TheFirstSceneMakesTheFacadesOnceAndTheyReachEachScenesPopups) {
+    Engine engine{{.deterministic = true}};
+    platform::Device::SetNetworkOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    AdManager::clientFactory = [] { return std::make_unique<NoAds>(); };
+    // The remote configuration and analytics facades are made ahead with quiet services;
+    // the first scene keeps them. The advertisement facade is its own.
+    Scene& boot = engine.scenes().CreateEmptyActiveScene("Boot");
+    auto* data = boot.CreateObject("GameDataManager")->AddComponent<GameDataManager>();
+    data->saveService = std::make_shared<platform::KeyValueStore>("");
+    data->startData.level = 2;
+    DontDestroyOnLoad(data->gameObject());
+    auto* remote = boot.CreateObject("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
+    remote->SetService(std::make_unique<QuietRemote>());
+    DontDestroyOnLoad(remote->gameObject());
+    auto log = std::make_unique<CountingLog>();
+    auto events = log->events;
+    auto* analytics = boot.CreateObject("LogEventManager")->AddComponent<LogEventManager>();
+    analytics->SetService(std::move(log));
+    DontDestroyOnLoad(analytics->gameObject());
+
+    RegisterGameScenes(engine);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first start" : "first scene loaded again");
+        ASSERT_TRUE(engine.scenes().LoadScene(kSplashScene));
+        for (int i = 0; i < 300 && engine.scenes().activeScene()->name() != "Level 2"; ++i) engine.RunFrames(1);
+        ASSERT_EQ(engine.scenes().activeScene()->name(), "Level 2");
+        Scene& kept = engine.scenes().persistentScene();
+        EXPECT_EQ(kept.FindObjectsOfType<AdManager>(true).size(), 1u);
+        EXPECT_EQ(kept.FindObjectsOfType<RemoteConfigManager>(true).size(), 1u);
+        EXPECT_EQ(kept.FindObjectsOfType<LogEventManager>(true).size(), 1u);
+        EXPECT_EQ(kept.FindObjectsOfType<GameDataManager>(true).size(), 1u);
+        EXPECT_EQ(kept.FindObjectsOfType<Loading>(true).size(), 1u);
+        EXPECT_EQ(RemoteConfigManager::Instance(), remote);
+        EXPECT_EQ(LogEventManager::Instance(), analytics);
+    }
+
+    AdManager* ads = AdManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->scene(), &engine.scenes().persistentScene());
+    events->clear();
+    ads->ShowRewardedAd("in_game_revive", [] { FAIL() << "no ad was watched"; });
+    PopupController* popups = PopupController::Instance();
+    ASSERT_NE(popups, nullptr);
+    EXPECT_EQ(popups->scene(), engine.scenes().activeScene());
+    ASSERT_EQ(popups->Top(), popups->toast.Get()) << "the level's own toast tells the player";
+    EXPECT_EQ(popups->toast->descriptionTxt->text, AdManager::kNoAdToast);
+    EXPECT_EQ(*events, (std::vector<std::string>{"ads_reward_click", "ads_reward_fail"}));
+
+    AdManager::clientFactory = nullptr;
+    platform::Device::SetNetworkOverride(std::nullopt);
 }
 
 }  // namespace
