@@ -248,3 +248,30 @@ TEST(CountShippedLevels, WarnsAboutALevelBeyondAGap) {
     EXPECT_EQ(CountShippedLevels(dir.path().string()), 1);
     EXPECT_TRUE(log.Contains("level_3.tmj"));
 }
+
+TEST(LevelLoader, ShippedFirstLevelLoadsQuicklyWithFewFixtures) {
+    PhysicsSettings::Global().ResetToDefaults();
+    ASSERT_TRUE(PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json"));
+    const std::string path = LevelLoader::LevelPath(1);
+    double bestMs = 1e9;
+    LevelLoadResult r;
+    for (int i = 0; i < 5; ++i) {
+        LevelScene t;
+        const auto t0 = std::chrono::steady_clock::now();
+        r = LevelLoader::Load(*t.scene, path);
+        const auto t1 = std::chrono::steady_clock::now();
+        ASSERT_TRUE(r.ok()) << r.error;
+        bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (i == 0) {
+            // A playable start: the ball begins left of the exit, and the ground is a few boxes.
+            GameObject* exit = t.scene->Find("exit");
+            ASSERT_NE(exit, nullptr);
+            EXPECT_LT(r.startLevel->transform().Position().x, exit->transform().Position().x);
+            EXPECT_GT(r.terrainColliderCount, 0);
+            EXPECT_LT(r.terrainColliderCount, 20);
+        }
+    }
+    std::printf("level_1 load: best of 5 = %.2f ms, %d terrain boxes\n", bestMs, r.terrainColliderCount);
+    EXPECT_LT(bestMs, 50.0);
+    PhysicsSettings::Global().ResetToDefaults();
+}
