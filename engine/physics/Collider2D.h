@@ -2,7 +2,8 @@
 // Base of the 2D colliders. A collider's layer is its object's layer and its tag the object's
 // tag. It belongs to the Rigidbody2D on its object or the nearest one above it; with none it
 // is a static collider. Disabling it, or deactivating its object, ends its contacts at once:
-// the exit callbacks run then, while both sides still exist.
+// the exit callbacks run then, while both sides still exist (components that just went
+// inactive hear nothing, as they hear nothing else).
 #include <array>
 #include <cstdint>
 

@@ -35,6 +35,16 @@ std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vector2 o, Vector2 size, Vector2
     auto* w = ActiveWorld();
     return w ? w->BoxCastAll(o, size, d, dist, mask, t) : std::vector<RaycastHit2D>{};
 }
+std::optional<RaycastHit2D> Physics2D::CircleCast(Vector2 o, float r, Vector2 d, float dist, uint32_t mask,
+                                                  QueryTriggers t) {
+    auto* w = ActiveWorld();
+    return w ? w->CircleCast(o, r, d, dist, mask, t) : std::nullopt;
+}
+std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 o, float r, Vector2 d, float dist, uint32_t mask,
+                                                   QueryTriggers t) {
+    auto* w = ActiveWorld();
+    return w ? w->CircleCastAll(o, r, d, dist, mask, t) : std::vector<RaycastHit2D>{};
+}
 Collider2D* Physics2D::OverlapCircle(Vector2 c, float r, uint32_t mask, QueryTriggers t) {
     auto* w = ActiveWorld();
     return w ? w->OverlapCircle(c, r, mask, t) : nullptr;

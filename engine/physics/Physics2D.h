@@ -41,6 +41,13 @@ public:
     static std::vector<RaycastHit2D> BoxCastAll(Vector2 origin, Vector2 size, Vector2 direction,
                                                 float distance = kInfinity, uint32_t layerMask = kAllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Hit);
+    // A circle swept along direction.
+    static std::optional<RaycastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction,
+                                                  float distance = kInfinity, uint32_t layerMask = kAllLayers,
+                                                  QueryTriggers triggers = QueryTriggers::Hit);
+    static std::vector<RaycastHit2D> CircleCastAll(Vector2 origin, float radius, Vector2 direction,
+                                                   float distance = kInfinity, uint32_t layerMask = kAllLayers,
+                                                   QueryTriggers triggers = QueryTriggers::Hit);
     // The "first" collider of an overlap is the one made earliest, so results do not depend on
     // the broad phase's order.
     static Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask = kAllLayers,

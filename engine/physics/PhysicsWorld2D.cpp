@@ -48,6 +48,23 @@ std::vector<RaycastHit2D> PhysicsWorld2D::BoxCastAll(Vector2 origin, Vector2 siz
     return hits;
 }
 
+std::optional<RaycastHit2D> PhysicsWorld2D::CircleCast(Vector2 origin, float radius, Vector2 direction,
+                                                       float distance, uint32_t layerMask,
+                                                       QueryTriggers triggers) const {
+    std::vector<RaycastHit2D> hits;
+    impl_->CircleCast(origin, radius, direction, distance, layerMask, triggers, false, hits);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit2D> PhysicsWorld2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction,
+                                                        float distance, uint32_t layerMask,
+                                                        QueryTriggers triggers) const {
+    std::vector<RaycastHit2D> hits;
+    impl_->CircleCast(origin, radius, direction, distance, layerMask, triggers, true, hits);
+    return hits;
+}
+
 Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 center, float radius, uint32_t layerMask,
                                           QueryTriggers triggers) const {
     std::vector<Collider2D*> found;

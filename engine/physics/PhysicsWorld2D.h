@@ -36,6 +36,10 @@ public:
                                         uint32_t layerMask, QueryTriggers triggers) const;
     std::vector<RaycastHit2D> BoxCastAll(Vector2 origin, Vector2 size, Vector2 direction, float distance,
                                          uint32_t layerMask, QueryTriggers triggers) const;
+    std::optional<RaycastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                           uint32_t layerMask, QueryTriggers triggers) const;
+    std::vector<RaycastHit2D> CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
+                                            uint32_t layerMask, QueryTriggers triggers) const;
     Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask, QueryTriggers triggers) const;
     std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
                                               QueryTriggers triggers) const;

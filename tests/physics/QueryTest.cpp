@@ -230,3 +230,40 @@ TEST(Collider, BoundsAndClosestPointFollowTheObject) {
     EXPECT_FALSE(circle->isInWorld());
     EXPECT_EQ(circle->bounds().width, 0.0f);
 }
+
+TEST(CircleCast, SweepsARoundShapeUntilItFirstTouches) {
+    PhysicsScene s;
+    s.Ground("floor", 0, 0, 10, 1, kGround);
+    s.Ground("post", 3, 2.5f, 1, 2, kWall);  // spans x 2.5..3.5, y 0.5..2.5 above the floor
+    struct Case {
+        const char* name;
+        Vector2 from, dir;
+        float distance;
+        uint32_t mask;
+        const char* expected;  // nullptr: no hit
+        float hitDistance;
+    };
+    const Case cases[] = {
+        {"straight down onto the floor", {0, 3}, Vector2::down(), 10, Bit(kGround), "floor", 2.5f},
+        {"down, floor masked out", {0, 3}, Vector2::down(), 10, Bit(kWall), nullptr, 0},
+        {"too short", {0, 3}, Vector2::down(), 2.4f, Bit(kGround), nullptr, 0},
+        {"starting in the floor", {0, 0.3f}, Vector2::down(), 1, Bit(kGround), "floor", 0.0f},
+        {"sideways into the post", {0, 2}, Vector2::right(), 10, Physics2D::kAllLayers, "post", 2.0f},
+        {"passing over the post", {0, 3.1f}, Vector2::right(), 10, Bit(kWall), nullptr, 0},
+        {"rising away from the floor", {0, 0.6f}, Vector2::up(), 0.3f, Bit(kGround), nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        auto hit = Physics2D::CircleCast(c.from, 0.5f, c.dir, c.distance, c.mask);
+        ASSERT_EQ(hit.has_value(), c.expected != nullptr) << c.name;
+        if (!hit) continue;
+        EXPECT_EQ(hit->collider->gameObject()->name, c.expected) << c.name;
+        EXPECT_NEAR(hit->distance, c.hitDistance, 2e-3f) << c.name;
+    }
+    // Rolling along the floor into the post: the floor it starts on, then the post.
+    auto all = Physics2D::CircleCastAll({-2, 0.5f}, 0.5f, Vector2::right(), 10, Physics2D::kAllLayers);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->gameObject()->name, "floor");
+    EXPECT_EQ(all[0].distance, 0.0f);
+    EXPECT_EQ(all[1].collider->gameObject()->name, "post");
+    EXPECT_NEAR(all[1].distance, 4.0f, 2e-3f);
+}

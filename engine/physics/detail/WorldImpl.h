@@ -154,6 +154,11 @@ struct WorldImpl {
                  bool all, std::vector<RaycastHit2D>& out) const;
     void BoxCast(Vector2 origin, Vector2 size, Vector2 direction, float distance, uint32_t mask,
                  QueryTriggers triggers, bool all, std::vector<RaycastHit2D>& out) const;
+    void CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, uint32_t mask,
+                    QueryTriggers triggers, bool all, std::vector<RaycastHit2D>& out) const;
+    // Sweeps a convex shape (centred on origin, half extents `half`) by conservative advancement.
+    void ShapeCast(const b2DistanceProxy& shape, Vector2 half, Vector2 origin, Vector2 direction, float distance,
+                   uint32_t mask, QueryTriggers triggers, bool all, std::vector<RaycastHit2D>& out) const;
     void OverlapCircle(Vector2 center, float radius, uint32_t mask, QueryTriggers triggers,
                        std::vector<Collider2D*>& out) const;
     void OverlapPoint(Vector2 point, uint32_t mask, QueryTriggers triggers, std::vector<Collider2D*>& out) const;

@@ -84,17 +84,33 @@ void WorldImpl::Raycast(Vector2 origin, Vector2 direction, float distance, uint3
 
 void WorldImpl::BoxCast(Vector2 origin, Vector2 size, Vector2 direction, float distance, uint32_t mask,
                         QueryTriggers triggers, bool all, std::vector<RaycastHit2D>& out) const {
-    Vector2 dir = direction.Normalized();
-    float length = Finite(distance);
     Vector2 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
     if (!(half.x > 0) || !(half.y > 0) || !std::isfinite(half.x) || !std::isfinite(half.y)) return;
-    if (dir.SqrMagnitude() == 0.0f) length = 0.0f;
-
     b2PolygonShape box;
     box.SetAsBox(half.x, half.y);
-    b2DistanceProxy boxProxy;
-    boxProxy.Set(&box, 0);
-    boxProxy.m_radius = 0.0f;
+    b2DistanceProxy proxy;
+    proxy.Set(&box, 0);
+    proxy.m_radius = 0.0f;
+    ShapeCast(proxy, half, origin, direction, distance, mask, triggers, all, out);
+}
+
+void WorldImpl::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, uint32_t mask,
+                           QueryTriggers triggers, bool all, std::vector<RaycastHit2D>& out) const {
+    if (!(radius > 0) || !std::isfinite(radius)) return;
+    b2CircleShape disc;
+    disc.m_radius = radius;
+    b2DistanceProxy proxy;
+    proxy.Set(&disc, 0);
+    ShapeCast(proxy, {radius, radius}, origin, direction, distance, mask, triggers, all, out);
+}
+
+void WorldImpl::ShapeCast(const b2DistanceProxy& shape, Vector2 half, Vector2 origin, Vector2 direction,
+                          float distance, uint32_t mask, QueryTriggers triggers, bool all,
+                          std::vector<RaycastHit2D>& out) const {
+    Vector2 dir = direction.Normalized();
+    float length = Finite(distance);
+    if (dir.SqrMagnitude() == 0.0f) length = 0.0f;
+    const b2DistanceProxy& boxProxy = shape;
 
     Vector2 end = origin + dir * length;
     b2AABB sweep;
