@@ -157,3 +157,19 @@ TEST(TransformSync, KinematicMoveRotationTurnsTheObject) {
     s.Steps(5);
     EXPECT_NEAR(wheel->transform().EulerAngles().z, 90.0f, 1e-2f) << "it stops when no longer driven";
 }
+
+TEST(TransformSync, RotatedStaticColliderTurnsWithItsObject) {
+    PhysicsScene s;
+    GameObject* bar = s.scene->CreateObject("bar");
+    bar->AddComponent<BoxCollider2D>()->SetSize({4, 0.2f});
+    s.Steps(1);
+    EXPECT_NE(Physics2D::OverlapPoint({1.8f, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 1.8f}), nullptr);
+    bar->transform().SetLocalEulerAngles({0, 0, 90});  // a rotator turned it upright
+    s.Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.8f, 0}), nullptr);
+    EXPECT_NE(Physics2D::OverlapPoint({0, 1.8f}), nullptr);
+    Rect b = bar->GetComponent<BoxCollider2D>()->bounds();
+    EXPECT_NEAR(b.width, 0.2f, 1e-4f);
+    EXPECT_NEAR(b.height, 4.0f, 1e-4f);
+}
