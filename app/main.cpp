@@ -10,6 +10,8 @@
 #include "app/AppOptions.h"
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
+#include "app/GalleryScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -39,6 +41,7 @@ void HandleWindowEvent(const SDL_Event& e, rb::Engine& engine, rb::RenderDevice&
 
 int main(int argc, char** argv) {
     using namespace rb;
+    const auto startedAt = std::chrono::steady_clock::now();  // start-up is timed to the first drawn frame
     std::vector<std::string> args(argv, argv + argc);
     app::ParseResult parsed = app::ParseOptions(args);
     if (parsed.exit) {
@@ -98,6 +101,9 @@ int main(int argc, char** argv) {
     }
     RenderSystem renderer(engine, device.get());
     AtlasLibrary::Get().LoadFolder(AtlasLibrary::DefaultFolder());
+    // Effects are synthesised here when a sound card opens, so the first jump has its sound.
+    AudioSystem::Instance().OpenDevice(!options.headless);
+    AudioSystem::Instance().LoadContent();
 
     InputSystem input(engine);
     std::unique_ptr<SdlInputFeeder> feeder;
@@ -111,6 +117,7 @@ int main(int argc, char** argv) {
     std::string firstScene = options.scene.empty() ? "Demo" : options.scene;
     if (replay && options.scene.empty() && !replay->header.scene.empty()) firstScene = replay->header.scene;
     engine.scenes().Register("Demo", app::BuildDemoScene);
+    app::RegisterGalleryScenes(engine.scenes());
     if (!engine.scenes().LoadScene(firstScene)) {
         std::fprintf(stderr, "rollbound: no scene named '%s'\n", firstScene.c_str());
         return 1;
@@ -141,6 +148,10 @@ int main(int argc, char** argv) {
         last = now;
         engine.Tick(dt);
         ++frame;
+        if (frame == 1) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - startedAt).count();
+            Log::Info("startup: first frame after " + std::to_string(ms) + " ms");
+        }
         if (!settings.deterministic) std::this_thread::sleep_until(now + frameBudget);
     }
 
@@ -157,6 +168,7 @@ int main(int argc, char** argv) {
         }
     }
     Log::Info("rollbound: stopped after " + std::to_string(frame) + " frames");
+    AudioSystem::Instance().CloseDevice();  // the sound thread stops before anything it reads goes
     platform::Platform::Shutdown();
     app::StopFileLog();
     return status;
