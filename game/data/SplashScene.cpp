@@ -16,6 +16,11 @@ void SplashScene::Start() {
     }
     data->LoadUserData();
     int level = data->GetCurrentLevel();
+    if (level < 1) {
+        // No such scene: the player would be left on the first scene for good.
+        Log::Warn("SplashScene: frontier level " + std::to_string(level) + " is not a level; starting at Level 1");
+        level = 1;
+    }
     std::string target = data->maxLevel < level ? std::string(SceneLoader::kMenuScene) : SceneLoader::LevelSceneName(level);
     loading->LoadScene(target, false);
 }

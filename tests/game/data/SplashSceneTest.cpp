@@ -58,6 +58,7 @@ TEST_F(SplashSceneTest, StartsInTheFrontierLevelOrInTheMenuOnceEveryLevelIsDone)
         {7, 12, "Level 7"},
         {12, 12, "Level 12"},  // the last level is still to play
         {13, 12, "Menu"},      // every level finished
+        {0, 12, "Level 1"},    // a first-run value that names no level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
