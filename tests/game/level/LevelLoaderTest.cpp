@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "game/level/TerrainRenderer.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 using namespace rb;
@@ -98,6 +101,16 @@ TEST(LevelLoader, BuildsTheFixtureWithResolvedReferencesAndMergedGround) {
     // The deco layer draws and does not collide; the map's night backdrop was built.
     EXPECT_EQ(t.scene->Find("Ground: deco"), nullptr);
     EXPECT_NE(t.scene->Find("Tiles: deco"), nullptr);
+    // Tiles draw with the map's theme; the flipped corner tile still draws as "top".
+    GameObject* tiles = t.scene->Find("Tiles: ground");
+    ASSERT_NE(tiles, nullptr);
+    const auto& cells = tiles->GetComponent<TerrainRenderer>()->cells();
+    EXPECT_EQ(cells.size(), 14u);  // every non-empty cell of the ground layer
+    auto corner = std::find_if(cells.begin(), cells.end(), [](const TerrainRenderer::Cell& c) {
+        return std::abs(c.center.x - 0.5f) < 1e-4f && std::abs(c.center.y - 1.5f) < 1e-4f;
+    });
+    ASSERT_NE(corner, cells.end());
+    EXPECT_EQ(corner->region, "terrain/stone/top");
     ASSERT_TRUE(r.background);
     GameObject* moon = r.background->Find("moon");
     ASSERT_NE(moon, nullptr);
