@@ -77,14 +77,19 @@ TEST(GameScenesTest, AGivenLevelBuilderReplacesTheStandIn) {
     EXPECT_NE(engine.scenes().activeScene()->Find("Built"), nullptr);
 }
 
-TEST(GameScenesTest, ScenesAlreadyRegisteredAreLeftAlone) {
-    Engine engine{{.deterministic = true}};
-    engine.scenes().Register("Menu", [](Scene& s) { s.CreateObject("RealMenu"); });
-    engine.scenes().CreateEmptyActiveScene("Boot");
-    RegisterGameScenes(engine, {.serviceFacades = false, .levelBuilder = {}});
-    ASSERT_TRUE(engine.scenes().LoadScene("Menu"));
-    engine.RunFrames(1);
-    EXPECT_NE(engine.scenes().activeScene()->Find("RealMenu"), nullptr);
+TEST(GameScenesTest, ARealSceneWinsOverItsStandInWhicheverIsRegisteredFirst) {
+    for (bool realFirst : {true, false}) {
+        SCOPED_TRACE(realFirst ? "real menu first" : "real menu later");
+        Engine engine{{.deterministic = true}};
+        auto real = [](Scene& s) { s.CreateObject("RealMenu"); };
+        if (realFirst) engine.scenes().Register("Menu", real);
+        engine.scenes().CreateEmptyActiveScene("Boot");
+        RegisterGameScenes(engine, {.serviceFacades = false, .levelBuilder = {}});
+        if (!realFirst) engine.scenes().Register("Menu", real);
+        ASSERT_TRUE(engine.scenes().LoadScene("Menu"));
+        engine.RunFrames(1);
+        EXPECT_NE(engine.scenes().activeScene()->Find("RealMenu"), nullptr);
+    }
 }
 
 // Stand-ins for the outside services, so the first scene can make its facades with nothing started.
