@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BuoyancyEffector2D.h"
 #include "engine/physics/Physics2D.h"
@@ -131,4 +132,18 @@ TEST(PhysicsLifecycle, KeptObjectOutlivesTheWorldItWasBuiltInAndJoinsItsNewScene
     kept->SetActive(true);
     engine.RunFrames(5);
     EXPECT_TRUE(kept->GetComponent<BoxCollider2D>()->isInWorld()) << "back in the world of the scene it lives in";
+}
+
+TEST(PhysicsLifecycle, StepAskedForFromACallbackIsRefused) {
+    PhysicsScene s;
+    GameObject* zone = s.Trigger("zone", {0, 0}, {2, 2});
+    auto* log = zone->AddComponent<ContactRecorder>();
+    GameObject* ball = s.Ball("ball", {0, 0});
+    ball->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({0, 1});
+    log->onTriggerEnter = [](Collider2D*) { Physics2D::ActiveWorld()->Step(0.02f); };
+    ScopedLogCapture capture;
+    s.Steps(1);
+    EXPECT_TRUE(capture.Contains("inside a contact callback"));
+    EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->position().y, 0.02f, 1e-5f) << "one step, not two";
 }

@@ -95,6 +95,7 @@ struct WorldImpl {
     bool flushing = false;
     bool stepping = false;
     bool inPass = false;             // delivering a step's callbacks
+    bool inStep = false;             // anywhere inside Step, callbacks included
     bool suspendEnds = false;
     uint32_t nextColliderId = 1;
     uint64_t settingsVersion = 0;

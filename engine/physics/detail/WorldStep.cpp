@@ -41,10 +41,11 @@ thread_local std::vector<Lent> t_lent;
 
 void WorldImpl::Step(float dt) {
     if (!(dt > 0.0f)) return;
-    if (stepping || inPass) {
+    if (inStep) {
         Log::Warn("Physics step asked for from inside a contact callback: ignored");
         return;
     }
+    inStep = true;
     stepDt = dt;
     const PhysicsSettings& settings = PhysicsSettings::Global();
     b2Vec2 g = ToB2(settings.gravity);
@@ -61,6 +62,7 @@ void WorldImpl::Step(float dt) {
     AfterStep();
     KinematicPass();
     Deliver();
+    inStep = false;
 }
 
 void WorldImpl::SyncBeforeStep(float dt) {
