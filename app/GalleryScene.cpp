@@ -107,8 +107,6 @@ std::vector<fs::path> SortedFiles(const fs::path& folder, const char* extension)
     return files;
 }
 
-std::string SkinCataloguePath() { return std::string(RB_CONTENT_DIR) + "/catalogues/skins.json"; }
-
 // Unlock rule of each catalogue skin, for the caption.
 std::string UnlockCaption(const json& skin) {
     std::string type = skin.value("unlockType", "");
@@ -203,9 +201,13 @@ Rect Inset(const Rect& r, float left, float bottom, float right, float top) {
 
 }  // namespace
 
-std::vector<std::string> GallerySkinNames() {
+GallerySources GallerySources::Default() {
+    return {AtlasLibrary::DefaultFolder(), std::string(RB_CONTENT_DIR) + "/catalogues/skins.json"};
+}
+
+std::vector<std::string> GallerySkinNames(const std::string& catalogue) {
     std::vector<std::string> names;
-    if (auto doc = ReadJson(SkinCataloguePath()); doc && (*doc)["skinList"].is_array())
+    if (auto doc = ReadJson(catalogue); doc && (*doc)["skinList"].is_array())
         for (const json& skin : (*doc)["skinList"])
             if (skin.contains("skinName") && skin["skinName"].is_string()) names.push_back(skin["skinName"]);
     if (auto ball = SkeletonLibrary::Default().Get("ball"))
@@ -214,11 +216,11 @@ std::vector<std::string> GallerySkinNames() {
     return names;
 }
 
-std::vector<GalleryPage> PlanGallery() {
+std::vector<GalleryPage> PlanGallery(const GallerySources& sources) {
     std::vector<GalleryPage> pages;
 
     // Sprite sheets, straight from the baked indexes so a region that failed to load shows as a gap.
-    for (const fs::path& index : SortedFiles(AtlasLibrary::DefaultFolder(), ".json")) {
+    for (const fs::path& index : SortedFiles(sources.atlasFolder, ".json")) {
         auto doc = ReadJson(index);
         if (!doc || !(*doc)["regions"].is_array()) continue;
         std::vector<GalleryItem> items;
@@ -239,11 +241,11 @@ std::vector<GalleryPage> PlanGallery() {
     // Ball skins, with each one's unlock rule from the catalogue.
     {
         std::map<std::string, std::string> unlock;
-        if (auto doc = ReadJson(SkinCataloguePath()); doc && (*doc)["skinList"].is_array())
+        if (auto doc = ReadJson(sources.skinCatalogue); doc && (*doc)["skinList"].is_array())
             for (const json& skin : (*doc)["skinList"])
                 if (skin.contains("skinName") && skin["skinName"].is_string()) unlock[skin["skinName"]] = UnlockCaption(skin);
         std::vector<GalleryItem> items;
-        for (const std::string& skin : GallerySkinNames()) {
+        for (const std::string& skin : GallerySkinNames(sources.skinCatalogue)) {
             GalleryItem item;
             item.kind = GalleryItemKind::Skin;
             item.name = skin;

@@ -34,11 +34,19 @@ struct GalleryPage {
     std::vector<GalleryItem> items;
 };
 
-// Lays the pages out from what is loaded now: the atlas library, the ball skin catalogue and
-// the skeleton folder. Items keep the order of their sources.
-std::vector<GalleryPage> PlanGallery();
+// Where the gallery learns what exists. Regions are listed from the atlas indexes on disk and
+// looked up in the loaded atlases, so a region that failed to load shows as a red gap.
+struct GallerySources {
+    std::string atlasFolder;     // *.json atlas indexes
+    std::string skinCatalogue;   // the ball skin catalogue
+    static GallerySources Default();
+};
+
+// Lays the pages out; items keep the order of their sources. Skeletons are every file of the
+// skeleton library's folder.
+std::vector<GalleryPage> PlanGallery(const GallerySources& sources = GallerySources::Default());
 // The skins the gallery shows: the catalogue's order, then any the ball skeleton has besides.
-std::vector<std::string> GallerySkinNames();
+std::vector<std::string> GallerySkinNames(const std::string& catalogue = GallerySources::Default().skinCatalogue);
 
 // "Gallery" for page 0, "Gallery2" for page 1, ...
 std::string GallerySceneName(int page);

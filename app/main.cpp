@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
     auto last = clock::now();
     bool fullscreen = options.fullscreen && !options.resetVideo;
     int frame = 0;
+    const Scene* bootScene = engine.scenes().activeScene();
+    bool startupLogged = false;
     while (!engine.quitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         SDL_Event e;
@@ -146,9 +148,13 @@ int main(int argc, char** argv) {
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        // Scene switches land at the end of a frame: the first frame that draws the first scene is the
+        // one after the switch.
+        const bool firstSceneUp = engine.scenes().activeScene() != bootScene;
         engine.Tick(dt);
         ++frame;
-        if (frame == 1) {
+        if (firstSceneUp && !startupLogged) {
+            startupLogged = true;
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - startedAt).count();
             Log::Info("startup: first frame after " + std::to_string(ms) + " ms");
         }
