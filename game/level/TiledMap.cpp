@@ -100,6 +100,8 @@ public:
     }
 
 private:
+    static constexpr int kMaxGroupDepth = 16;  // far beyond what a level needs; stops runaway recursion
+
     bool Fail(const std::string& what) {
         error_ = map_.path_ + ": " + what;
         return false;
@@ -226,7 +228,8 @@ private:
         return true;
     }
 
-    bool ReadLayers(const json& layers) {
+    bool ReadLayers(const json& layers, int depth = 0) {
+        if (depth > kMaxGroupDepth) return Fail("layer groups nest deeper than " + std::to_string(kMaxGroupDepth));
         for (const auto& layer : layers) {
             if (!layer.is_object()) return Fail("a layer is not an object");
             std::string type = StringField(layer, "type").value_or("");
@@ -239,7 +242,7 @@ private:
             } else if (type == "group") {
                 if (!layer.contains("layers") || !layer["layers"].is_array())
                     return Fail("group layer '" + name + "' has no 'layers' list");
-                if (!ReadLayers(layer["layers"])) return false;
+                if (!ReadLayers(layer["layers"], depth + 1)) return false;
             } else if (type != "imagelayer") {
                 return Fail("layer '" + name + "' has unknown type '" + type + "'");
             }
@@ -347,6 +350,12 @@ private:
 };
 
 std::optional<TiledMap> TiledMap::LoadFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes > kMaxFileBytes) {
+        error = path + ": the file is " + std::to_string(bytes) + " bytes, more than a level map can be";
+        return std::nullopt;
+    }
     std::string text;
     if (!ReadText(path, text)) {
         error = path + ": the file cannot be read";

@@ -170,6 +170,13 @@ TEST(TiledMap, RejectsUnsupportedForms) {
          "overlaps"},
         {"class property type", [](json& m) { m["properties"] = json::array({{{"name", "k"}, {"type", "class"}, {"value", json::object()}}}); },
          "type 'class'"},
+        {"groups nested without end",
+         [](json& m) {
+             json layers = json::array();
+             for (int i = 0; i < 40; ++i) layers = json::array({{{"type", "group"}, {"name", "g"}, {"layers", layers}}});
+             m["layers"] = layers;
+         },
+         "nest deeper"},
         {"object id zero", [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 0}}}); }, "not positive"},
         {"infinite rotation", [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 1}, {"rotation", 1e300}}}); }, "out of range"},
     };
