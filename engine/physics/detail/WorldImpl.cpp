@@ -68,13 +68,12 @@ WorldImpl::WorldImpl(PhysicsWorld2D& o, Scene& s)
       listener(*this) {
     world.SetContactListener(&listener);
     world.SetContactFilter(&filter);
-    b2BodyDef def;
-    anchor = world.CreateBody(&def);
     settingsVersion = PhysicsSettings::Global().version();
 }
 
 WorldImpl::~WorldImpl() {
-    // Components outlive nothing here: the scene destroys its objects before its services.
+    // A scene destroys its objects before its services, so what is still registered here was
+    // carried to another scene: it must forget this world, not reach into it later.
     for (Collider2D* c : colliders) {
         c->fixture_ = nullptr;
         c->staticBody_ = nullptr;

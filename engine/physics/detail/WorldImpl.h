@@ -83,7 +83,6 @@ struct WorldImpl {
     b2World world;
     ContactListener listener;
     ContactFilter filter;
-    b2Body* anchor = nullptr;       // a static body at the origin, for joints to the world
 
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
@@ -100,7 +99,6 @@ struct WorldImpl {
     uint32_t nextColliderId = 1;
     uint64_t settingsVersion = 0;
     double lastSolverSeconds = 0.0;
-    float stepDt = 0.02f;
 
     // Bodies and colliders.
     void AddBody(Rigidbody2D& rb);

@@ -46,7 +46,6 @@ void WorldImpl::Step(float dt) {
         return;
     }
     inStep = true;
-    stepDt = dt;
     const PhysicsSettings& settings = PhysicsSettings::Global();
     b2Vec2 g = ToB2(settings.gravity);
     if (!(world.GetGravity() == g)) world.SetGravity(g);
