@@ -44,7 +44,7 @@ constexpr int kRegionColumns = 8, kRegionRows = 5;
 constexpr int kSkinColumns = 9, kSkinRows = 3;
 constexpr int kSkeletonColumns = 6, kSkeletonRows = 2;
 
-constexpr float kLabelHeight = 30;     // px under a region picture
+constexpr float kLabelHeight = 36;     // px under a region picture
 constexpr float kRegionMaxScale = 1.5f;  // small icons grow this much at most
 constexpr float kSkeletonHoldSeconds = 0.6f;  // pause after a one-shot animation ends
 constexpr float kSkeletonMinSeconds = 1.0f;   // short animations still show for this long
@@ -82,9 +82,11 @@ void Paginate(std::vector<GalleryPage>& out, GalleryPage base, std::vector<Galle
               const std::string& unit) {
     const size_t perPage = static_cast<size_t>(columns * rows);
     const size_t pages = std::max<size_t>(1, (items.size() + perPage - 1) / perPage);
+    // Spread evenly, so a sheet's last page is not a lone row.
+    const size_t onEach = std::max<size_t>(1, (items.size() + pages - 1) / pages);
     for (size_t p = 0; p < pages; ++p) {
         GalleryPage page = base;
-        size_t first = p * perPage, last = std::min(items.size(), first + perPage);
+        size_t first = std::min(items.size(), p * onEach), last = std::min(items.size(), first + onEach);
         page.items.assign(items.begin() + static_cast<std::ptrdiff_t>(first),
                           items.begin() + static_cast<std::ptrdiff_t>(last));
         auto cells = GridCells(static_cast<int>(page.items.size()), columns, rows);
@@ -185,7 +187,8 @@ void DrawLabel(ScreenDrawList& draw, const std::string& text, const Rect& box, f
     style.color = color;
     style.bold = bold;
     auto& raster = TextRasterizer::Get();
-    const float minSize = fontSize * 0.75f;
+    // Below 13 px the underscore in names is lost, so long names break over two lines instead.
+    const float minSize = std::min(fontSize, std::max(13.0f, fontSize * 0.75f));
     while (style.fontSize > minSize && raster.Measure(text, style).x > box.width) style.fontSize -= 1;
     std::string shown = text;
     if (raster.Measure(text, style).x > box.width) {
@@ -419,7 +422,7 @@ void GalleryView::DrawScreen(ScreenDrawList& draw) {
         // Name, then a smaller caption line.
         Rect labels = Inset(item.cell, 4, 3, 4, item.cell.height - labelBand + 2);
         if (region) {
-            DrawLabel(draw, item.name, labels, 12, kLabel);
+            DrawLabel(draw, item.name, labels, 13, kLabel);
         } else {
             std::string caption = item.caption;
             if (item.kind == GalleryItemKind::Skeleton && animations[i] && playing_.size() > i && playing_[i] >= 0 &&
