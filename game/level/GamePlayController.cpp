@@ -1,0 +1,424 @@
+#include "game/level/GamePlayController.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/OperationRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/ball/BallAnimation.h"
+#include "game/ball/BallController.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/SceneLoader.h"
+#include "game/data/SkinData.h"
+#include "game/level/CheckPoint.h"
+#include "game/level/StartLevel.h"
+#include "game/services/AdManager.h"
+#include "game/services/LogEventManager.h"
+#include "game/services/SoundInGameManager.h"
+#include "game/services/SoundManager.h"
+
+namespace rb::game {
+
+namespace {
+
+constexpr int kDefaultMaxHp = 3;
+constexpr float kStarFlightSeconds = 0.5f;
+
+std::string LevelParam(int level) { return "lv_" + std::to_string(level); }
+
+// "Level 12" → 12; nullopt for anything that is not the prefix followed by a whole number.
+std::optional<int> ParseLevelNumber(const std::string& sceneName) {
+    const std::string_view prefix = GamePlayController::kLevelScenePrefix;
+    if (sceneName.rfind(prefix, 0) != 0) return std::nullopt;
+    const char* first = sceneName.data() + prefix.size();
+    const char* last = sceneName.data() + sceneName.size();
+    int value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last) return std::nullopt;
+    return value;
+}
+
+void SetShown(const WeakRef<GameObject>& ref, bool shown) {
+    if (GameObject* g = ref.Get()) g->SetActive(shown);
+}
+
+}  // namespace
+
+void GamePlayController::DeclareOperations(OperationRegistry& r) {
+    r.Add<GamePlayController>("Pause", &GamePlayController::Pause);
+    r.Add<GamePlayController>("Resume", &GamePlayController::Resume);
+    r.Add<GamePlayController>("Win", &GamePlayController::Win);
+    r.Add<GamePlayController>("OpenPause", &GamePlayController::OpenPause);
+    r.Add<GamePlayController>("TouchMoveLeft", &GamePlayController::TouchMoveLeft);
+    r.Add<GamePlayController>("TouchMoveRight", &GamePlayController::TouchMoveRight);
+    r.Add<GamePlayController>("TouchJump", &GamePlayController::TouchJump);
+    r.Add<GamePlayController>("SetXCoin", &GamePlayController::SetXCoin);
+}
+
+GameDataManager* GamePlayController::Data() const { return GameDataManager::Instance(); }
+
+void GamePlayController::Awake() {
+    ClaimInstance();
+    if (Scene* s = scene()) {
+        if (auto parsed = ParseLevelNumber(s->name())) level = *parsed;
+    }
+}
+
+void GamePlayController::OnDestroy() { ReleaseInstance(); }
+
+void GamePlayController::Start() {
+    GameDataManager* data = Data();
+    if (auto* ads = AdManager::Instance()) {
+        if (data && data->showBannerInGame)
+            ads->ShowBanner([](bool) {});
+        else
+            ads->HideBanner();
+    }
+    ball = BallController::Instance();
+    if (BallController* b = ball.Get()) b->SetLevel(this);
+    GameDataManager::FirstOpen = false;
+    if (auto* sound = SoundInGameManager::Instance()) sound->PlayBgmSound();
+
+    const std::string title = scene() ? scene()->name() : std::string();
+    if (auto* start = StartLevel::Instance()) currentCheckPoint = start->Init(title);
+    if (!currentCheckPoint) Log::Error("GamePlayController: the level has no StartLevel with a checkpoint; the ball revives where it died");
+
+    currentHp = data ? data->maxHpInGame : kDefaultMaxHp;
+    for (auto& star : starList) SetShown(star, false);
+    ShowHp(currentHp);
+    if (hpList.size() < static_cast<size_t>(std::max(currentHp, 0)))
+        Log::Warn("GamePlayController: the HUD has " + std::to_string(hpList.size()) + " hit-point icons for " +
+                  std::to_string(currentHp) + " hit points");
+    RefreshHud();
+    StartGame();
+    SetSkin(data ? data->GetCurrentSkin() : std::string());
+}
+
+void GamePlayController::StartGame() {
+    gameState = GameState::Playing;
+    LogEvent("level_start", {{"level", LevelParam(level)}});
+}
+
+void GamePlayController::LogEvent(const std::string& name, const LogParameters& params) {
+    if (auto* log = LogEventManager::Instance()) log->LogEvent(name, params);
+}
+
+std::string GamePlayController::LifeLabel() const {
+    GameDataManager* data = Data();
+    if (!data || data->IsInfinityLife()) return kInfiniteLifeText;
+    return std::to_string(data->GetCurrentLife());
+}
+
+void GamePlayController::RefreshHud() {
+    if (Text* t = lifeText.Get()) t->SetText(LifeLabel());
+    if (Text* t = coinText.Get()) t->SetText(std::to_string(totalCoin));
+}
+
+void GamePlayController::ShowHp(int count) {
+    for (size_t i = 0; i < hpList.size(); ++i) SetShown(hpList[i], static_cast<int>(i) < count);
+}
+
+void GamePlayController::SetSkin(const std::string& skin) {
+    currentSkin = skin;
+}
+
+void GamePlayController::SetCheckPoint(CheckPoint* checkPoint, bool playSound) {
+    currentCheckPoint = checkPoint;
+    if (playSound)
+        if (auto* sound = SoundInGameManager::Instance()) sound->PlayBallInCheckPoint();
+}
+
+// --- Collection ---
+
+void GamePlayController::CollectCoin(int value, GameObject* coinTransform) {
+    const int64_t gained = static_cast<int64_t>(value) * xCoinValue;
+    const int64_t sum = std::clamp<int64_t>(static_cast<int64_t>(totalCoin) + gained, INT32_MIN, INT32_MAX);
+    totalCoin = static_cast<int32_t>(sum);
+    if (auto* sound = SoundInGameManager::Instance()) sound->PlayBallCollectCoin();
+    if (coinValueTemplate) {
+        Vector3 at = coinTransform ? coinTransform->transform().Position() : transform().Position();
+        coinValueTemplate("+" + std::to_string(gained), at);
+    }
+    RefreshHud();
+}
+
+void GamePlayController::SetXCoin(int value) {
+    // A multiplier below 1 would take coins away or zero the rest of the run.
+    if (value < 1) {
+        Log::Warn("GamePlayController.SetXCoin: multiplier " + std::to_string(value) + " ignored");
+        return;
+    }
+    SetShown(xCoinTransform, true);
+    xCoinValue = value;
+}
+
+void GamePlayController::CollectStar(GameObject* starTransform) {
+    BallController* b = ball.Get();
+    if (b && b->animation) b->animation->PlaySmile();
+    const int index = totalStars;
+    ++totalStars;
+    if (auto* sound = SoundInGameManager::Instance()) sound->PlayBallCollectStar();
+    if (index >= static_cast<int>(starList.size())) {
+        Log::Warn("GamePlayController: more stars collected than the HUD has icons for");
+        return;
+    }
+    if (GameObject* icon = starList[static_cast<size_t>(index)].Get()) {
+        Transform& t = icon->transform();
+        if (starTransform) t.SetPosition(starTransform->transform().Position());
+        icon->SetActive(true);
+        Tweens::LocalMoveX(t, 0.0f, kStarFlightSeconds);
+        Tweens::LocalMoveY(t, 0.0f, kStarFlightSeconds).SetEase(Ease::InCirc);
+    }
+}
+
+void GamePlayController::CollectHp(GameObject* /*hpTransform*/) {
+    const int maxHp = Data() ? Data()->maxHpInGame : kDefaultMaxHp;
+    currentHp = std::min(currentHp + 1, maxHp);
+    ShowHp(currentHp);
+}
+
+void GamePlayController::CollectMagnet(GameObject* /*magnetItem*/) {
+    SetShown(magnetIcon, true);
+    magnetActive = true;
+    if (BallController* b = ball.Get()) b->ActiveMagnet(true);
+}
+
+void GamePlayController::CollectLife(int value, GameObject* /*target*/) {
+    if (GameDataManager* data = Data()) data->AddLife(value);
+    RefreshHud();
+    if (BallController* b = ball.Get()) b->ActiveHeartEffect();
+}
+
+void GamePlayController::SetCollectingCurrency() {
+    if (BallController* b = ball.Get()) b->CollectingCoin();
+}
+
+void GamePlayController::SetCollectedCurrency() {
+    if (BallController* b = ball.Get()) b->Collected();
+}
+
+// --- Ball reports ---
+
+void GamePlayController::BallDamaged(int value) { ShowHp(value); }
+
+void GamePlayController::PauseWhenBallDie() { gameState = GameState::Pause; }
+
+void GamePlayController::BallDie(bool lostLife) {
+    if (_reviving || _lost || _winStarted) return;
+    GameDataManager* data = Data();
+    // No game data (a preview scene): nothing to take a life from, so the ball simply revives.
+    if (!lostLife || !data || data->LostLife()) {
+        StartRevive();
+        return;
+    }
+    if (!openPopupRevive) {
+        Log::Warn("GamePlayController: no revive offer to show; the level is lost");
+        Lose();
+        return;
+    }
+    WeakRef<GamePlayController> self(this);
+    auto guard = std::make_shared<bool>(false);  // the offer settles once: revive or loss
+    openPopupRevive(
+        [self, guard] {
+            if (*guard) return;
+            *guard = true;
+            if (auto* c = self.Get()) c->StartRevive();
+        },
+        [self, guard] {
+            if (*guard) return;
+            *guard = true;
+            if (auto* c = self.Get()) c->Lose();
+        },
+        currentSkin);
+}
+
+void GamePlayController::StartRevive() {
+    _reviving = true;
+    StartRoutine(ReviveRoutine());
+}
+
+Routine GamePlayController::ReviveRoutine() {
+    onRevive.Invoke();
+    CheckPoint* cp = currentCheckPoint.Get();
+    BallController* b = ball.Get();
+    if (cp && b) {
+        b->transform().SetPosition(cp->transform().Position());
+        // The dead ball keeps its knock-back; left alone it would roll off the checkpoint.
+        b->SetForceInstant({0, 0});
+    }
+    co_await WaitForSeconds(kReviveWaitSeconds);
+    RefreshHud();
+    if (GameObject* icon = lifeIcon.Get()) {
+        icon->transform().SetLocalPosition({0, 0, 0});
+        icon->SetActive(true);
+        if (CheckPoint* target = currentCheckPoint.Get()) {
+            Vector3 goal = target->transform().Position();
+            Tweens::MoveX(icon->transform(), goal.x, kLifeFlightSeconds).SetEase(Ease::Linear);
+            Tweens::MoveY(icon->transform(), goal.y, kLifeFlightSeconds).SetEase(Ease::OutQuad);
+        }
+    }
+    co_await WaitForSeconds(kLifeFlightSeconds);
+    if (CheckPoint* target = currentCheckPoint.Get()) target->ShowEffect();
+    if (BallController* after = ball.Get()) after->Revive();
+    gameState = GameState::Playing;
+    SetShown(lifeIcon, false);
+    if (auto* sound = SoundInGameManager::Instance()) sound->PlayBallRevive();
+    currentHp = Data() ? Data()->maxHpInGame : kDefaultMaxHp;
+    for (auto& hp : hpList) SetShown(hp, true);
+    _reviving = false;
+}
+
+// --- State ---
+
+void GamePlayController::Pause() {
+    gameState = GameState::Pause;
+    Tweens::PauseAll();
+    Time::SetTimeScale(0.0f);
+}
+
+void GamePlayController::Resume() {
+    gameState = GameState::Playing;
+    Tweens::PlayAll();
+    Time::SetTimeScale(1.0f);
+}
+
+void GamePlayController::OpenPause() {
+    if (auto* sound = SoundManager::Instance()) sound->PlayButtonSound();
+    if (openPopupPause) openPopupPause();
+}
+
+void GamePlayController::Win() {
+    // The goal exit and the pause popup's skip can both ask; the result is recorded once.
+    if (_winStarted || _lost) return;
+    _winStarted = true;
+    GameDataManager* data = Data();
+    if (!data) {
+        Log::Warn("GamePlayController.Win: no game data; the result is not recorded");
+        LoadMenu();
+        return;
+    }
+    const bool frontier = level == data->GetCurrentLevel();
+    data->GameResult(GameResult::Win, level, totalCoin, totalStars);
+    data->SetTrySkin("");
+    const auto info = data->GetCurrentLevelInfo(level);
+    LogEvent("level_complete", {{"count", info ? info->countGame : 0}, {"level", LevelParam(level)}});
+    if (frontier) {
+        if (auto* log = LogEventManager::Instance()) log->SetUserProperties("currentLevel", LevelParam(level));
+        if (level == 3 || level == 5) LogEvent("level_" + std::to_string(level) + "_finish");
+    }
+
+    const SkinData* skins = data->skinData ? data->skinData : SkinData::Instance();
+    std::string cagedSkin;
+    if (skins) {
+        for (const SkinInfo& s : skins->Skins()) {
+            if (s.unlockType == UnlockType::Level && s.unlockValue == level) {
+                cagedSkin = s.skinName;
+                break;
+            }
+        }
+    }
+    if (!cagedSkin.empty() && frontier && openPopupReceiveSkin) {
+        if (auto* ads = AdManager::Instance()) ads->HideBanner();
+        WeakRef<GamePlayController> self(this);
+        auto once = std::make_shared<bool>(false);
+        openPopupReceiveSkin(cagedSkin, [self, once] {
+            if (*once) return;
+            *once = true;
+            if (auto* c = self.Get()) c->ContinueWin();
+        });
+        return;
+    }
+    ContinueWin();
+}
+
+void GamePlayController::ContinueWin() {
+    if (auto* ads = AdManager::Instance()) {
+        WeakRef<GamePlayController> self(this);
+        ads->ShowInterstitialAd([self] {
+            if (auto* c = self.Get()) c->LoadNextScene();
+        });
+        return;
+    }
+    LoadNextScene();
+}
+
+void GamePlayController::LoadNextScene() {
+    GameDataManager* data = Data();
+    if (data && level == data->GetCurrentLevel() && level <= kLevelsLeadingStraightOn) {
+        if (auto last = data->GetLastLevelData()) {
+            data->UpdateCoin(last->coins);
+            data->SetLevelStars(last->level, last->stars);
+        }
+        data->UpdateLastLevel();
+        // A skip from the pause popup arrives at time scale 0, which the level load keeps.
+        Time::SetTimeScale(1.0f);
+        if (loadLevel)
+            loadLevel(level + 1);
+        else
+            SceneLoader::LoadLevel(level + 1);
+        return;
+    }
+    LoadMenu();
+}
+
+void GamePlayController::LoadMenu() {
+    if (loadMenu)
+        loadMenu();
+    else
+        SceneLoader::LoadMenu();
+}
+
+void GamePlayController::Lose() {
+    if (_lost || _winStarted) return;
+    _lost = true;
+    if (GameDataManager* data = Data()) data->GameResult(GameResult::Lose, level, 0, 0);
+    LogEvent("level_fail", {{"level", LevelParam(level)}});
+    if (auto* ads = AdManager::Instance()) {
+        WeakRef<GamePlayController> self(this);
+        ads->ShowInterstitialAd([self] {
+            if (auto* c = self.Get()) c->LoadMenu();
+        });
+        return;
+    }
+    LoadMenu();
+}
+
+// --- Touch ---
+
+bool GamePlayController::TouchBlocked() const {
+    const BallController* b = ball.Get();
+    if (!b) return true;
+    return gameState != GameState::Playing && !b->IsDie();
+}
+
+void GamePlayController::TouchMoveLeft(bool release) {
+    if (TouchBlocked()) return;
+    BallController* b = ball.Get();
+    if (b->jetpackMode)
+        b->JetpackLeft(release);
+    else
+        b->MoveLeft(release);
+}
+
+void GamePlayController::TouchMoveRight(bool release) {
+    if (TouchBlocked()) return;
+    BallController* b = ball.Get();
+    if (b->jetpackMode)
+        b->JetpackRight(release);
+    else
+        b->MoveRight(release);
+}
+
+void GamePlayController::TouchJump(bool release) {
+    if (TouchBlocked()) return;
+    ball.Get()->Jump(release);
+}
+
+}  // namespace rb::game

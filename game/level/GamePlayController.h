@@ -1,0 +1,130 @@
+#pragma once
+// Runs one level: its play state, the run's tallies (coins with the multiplier, stars), the HUD
+// counters, the revive point, and the level's end (win, revive, revive offer, loss). Level
+// objects keep no tallies of their own: they report here. The newest instance wins.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/InstanceSlot.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/ball/IBallLevel.h"
+#include "game/data/GameEnums.h"
+#include "game/services/ILogService.h"
+
+namespace rb {
+class OperationRegistry;
+class Text;
+}  // namespace rb
+
+namespace rb::game {
+
+class BallController;
+class CheckPoint;
+class GameDataManager;
+
+class GamePlayController final : public Component, public IBallLevel, public SingleInstance<GamePlayController> {
+public:
+    static constexpr const char* kLevelScenePrefix = "Level ";
+    static constexpr const char* kInfiniteLifeText = "∞";
+    static constexpr int kLevelsLeadingStraightOn = 2;  // winning these for the first time skips the menu
+    static constexpr float kReviveWaitSeconds = 0.5f;   // scaled
+    static constexpr float kLifeFlightSeconds = 1.0f;   // scaled
+
+    WeakRef<BallController> ball;
+    WeakRef<CheckPoint> currentCheckPoint;
+    bool magnetActive = false;
+    int32_t totalCoin = 0;  // multiplier included
+    int32_t xCoinValue = 1;
+    int32_t level = 0;
+    GameState gameState = GameState::Prepare;
+    int32_t totalStars = 0;
+    int32_t currentHp = 0;  // the HUD's counter; the ball keeps its own
+    std::string currentSkin;
+    EventList<> onRevive;
+
+    // HUD widgets; any of them may be missing, the numbers are kept either way.
+    std::vector<WeakRef<GameObject>> starList;  // one per star of the level, in collection order
+    std::vector<WeakRef<GameObject>> hpList;
+    WeakRef<Text> lifeText;
+    WeakRef<Text> coinText;
+    WeakRef<GameObject> lifeIcon;
+    WeakRef<GameObject> magnetIcon;
+    WeakRef<GameObject> xCoinTransform;
+    WeakRef<GameObject> bossGroup;
+
+    // Where the level reaches the popups and the scene flow. Unset popups are treated as
+    // closed at once (the revive offer as refused); unset loads go through SceneLoader.
+    std::function<void(std::function<void()> onWatchAd, std::function<void()> onClose, const std::string& skin)>
+        openPopupRevive;
+    std::function<void(const std::string& skin, std::function<void()> onClosing)> openPopupReceiveSkin;
+    std::function<void()> openPopupPause;
+    std::function<void(int level)> loadLevel;
+    std::function<void()> loadMenu;
+    // The floating "+n" label at a collected coin; unset: no label.
+    std::function<void(const std::string& label, Vector3 worldPosition)> coinValueTemplate;
+
+    static void DeclareOperations(OperationRegistry& registry);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // IBallLevel
+    GameState GetGameState() const override { return gameState; }
+    void SetGameState(GameState state) override { gameState = state; }
+    int LevelNumber() const override { return level; }
+    void BallDamaged(int value) override;
+    void PauseWhenBallDie() override;
+    void BallDie(bool lostLife) override;
+    void Win() override;
+
+    void SetSkin(const std::string& skin);
+    void SetCheckPoint(CheckPoint* checkPoint, bool playSound);
+
+    void CollectCoin(int value, GameObject* coinTransform);
+    void SetXCoin(int value);
+    void CollectStar(GameObject* starTransform);
+    void CollectHp(GameObject* hpTransform);
+    void CollectMagnet(GameObject* magnetItem);
+    bool IsMagnetActive() const { return magnetActive; }
+    void CollectLife(int value, GameObject* target);
+    void SetCollectingCurrency();
+    void SetCollectedCurrency();
+
+    void Pause();
+    void Resume();
+    void Lose();
+    void OpenPause();
+
+    void TouchMoveLeft(bool release);
+    void TouchMoveRight(bool release);
+    void TouchJump(bool release);
+
+    // The text the life counter shows: "∞" with unlimited lives, else the count.
+    std::string LifeLabel() const;
+    bool winStarted() const { return _winStarted; }
+
+private:
+    void StartGame();
+    void ContinueWin();
+    void LoadNextScene();
+    void LoadMenu();
+    void ShowHp(int count);
+    void RefreshHud();
+    bool TouchBlocked() const;
+    Routine ReviveRoutine();
+    void StartRevive();
+    void LogEvent(const std::string& name, const LogParameters& params = {});
+    GameDataManager* Data() const;
+
+    bool _winStarted = false;
+    bool _reviving = false;
+    bool _lost = false;
+};
+
+}  // namespace rb::game

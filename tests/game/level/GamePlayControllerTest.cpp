@@ -1,0 +1,325 @@
+#include "game/level/GamePlayController.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "game/ball/BallHealth.h"
+#include "game/data/SkinData.h"
+#include "game/services/LogEventManager.h"
+#include "tests/game/level/GamePlayControllerFixture.h"
+
+namespace playtest {
+namespace {
+
+class RecordingLog final : public ILogService {
+public:
+    struct Line {
+        std::string name;
+        LogParameters params;
+    };
+    std::vector<Line>* lines;
+    std::vector<std::pair<std::string, std::string>>* properties;
+    RecordingLog(std::vector<Line>* l, std::vector<std::pair<std::string, std::string>>* p) : lines(l), properties(p) {}
+    void Init() override {}
+    void LogEvent(const std::string& name) override { lines->push_back({name, {}}); }
+    void LogEvent(const std::string& name, const LogParameters& p) override { lines->push_back({name, p}); }
+    void LogUSerProperties(const std::string& k, const std::string& v) override { properties->emplace_back(k, v); }
+};
+
+std::string Param(const RecordingLog::Line& line, const std::string& key) {
+    for (const auto& [k, v] : line.params)
+        if (k == key) return v.Text();
+    return "<none>";
+}
+
+TEST(GamePlayControllerTest, StartPlaysFromTheStartCheckpointWithAFullHud) {
+    LevelScene s({.level = 4, .frontier = 4, .lives = 3});
+    EXPECT_EQ(s.controller->level, 4);
+    EXPECT_EQ(s.controller->gameState, GameState::Playing);
+    EXPECT_EQ(s.controller->currentCheckPoint.Get(), s.startCheckPoint);
+    EXPECT_EQ(s.controller->ball.Get(), s.ball);
+    EXPECT_EQ(s.ball->Level(), s.controller);
+    EXPECT_EQ(s.controller->currentHp, s.data->maxHpInGame);
+    for (GameObject* g : s.hp) EXPECT_TRUE(g->activeSelf());
+    for (GameObject* g : s.stars) EXPECT_FALSE(g->activeSelf());
+    EXPECT_EQ(s.lifeText->text, "3");
+    EXPECT_FALSE(GameDataManager::FirstOpen);
+}
+
+TEST(GamePlayControllerTest, LevelNumberComesFromTheSceneNameOnlyWhenItParses) {
+    struct Case {
+        const char* sceneName;
+        int expected;
+    } cases[] = {{"Level 12", 12}, {"Level 1", 1}, {"Level x", 0}, {"Level 3b", 0}, {"Menu", 0}, {"Level ", 0}};
+    for (const Case& c : cases) {
+        Engine engine({.deterministic = true});
+        Scene& scene = engine.scenes().CreateEmptyActiveScene(c.sceneName);
+        auto* controller = scene.CreateObject("GamePlay")->AddComponent<GamePlayController>();
+        EXPECT_EQ(controller->level, c.expected) << c.sceneName;
+    }
+}
+
+TEST(GamePlayControllerTest, MultiplierCountsOnlyTheCoinsAfterIt) {
+    LevelScene s;
+    std::vector<std::string> labels;
+    s.controller->coinValueTemplate = [&](const std::string& label, Vector3) { labels.push_back(label); };
+    s.controller->CollectCoin(1, nullptr);
+    s.controller->CollectCoin(100, nullptr);
+    s.controller->SetXCoin(3);
+    s.controller->CollectCoin(1, nullptr);
+    s.controller->CollectCoin(100, nullptr);
+    EXPECT_EQ(s.controller->totalCoin, 1 + 100 + 3 + 300);
+    EXPECT_EQ(labels, (std::vector<std::string>{"+1", "+100", "+3", "+300"}));
+    EXPECT_EQ(s.coinText->text, "404");
+    // A bad multiplier from the wheel would take coins away; it is ignored.
+    s.controller->SetXCoin(0);
+    s.controller->CollectCoin(1, nullptr);
+    EXPECT_EQ(s.controller->totalCoin, 407);
+}
+
+TEST(GamePlayControllerTest, StarsFillTheHudIconsInOrder) {
+    LevelScene s;
+    s.controller->CollectStar(nullptr);
+    s.controller->CollectStar(nullptr);
+    EXPECT_EQ(s.controller->totalStars, 2);
+    EXPECT_TRUE(s.stars[0]->activeSelf());
+    EXPECT_TRUE(s.stars[1]->activeSelf());
+    EXPECT_FALSE(s.stars[2]->activeSelf());
+    // More stars than icons still count.
+    s.controller->CollectStar(nullptr);
+    s.controller->CollectStar(nullptr);
+    EXPECT_EQ(s.controller->totalStars, 4);
+}
+
+TEST(GamePlayControllerTest, DeathOutcomeByLives) {
+    struct Case {
+        const char* name;
+        int lives;
+        bool unlimited;
+        bool lostLife;
+        int livesAfter;
+        bool offer;
+    } cases[] = {
+        {"three lives: one is taken", 3, false, true, 2, false},
+        {"two lives: one is taken", 2, false, true, 1, false},
+        {"last life: the offer opens", 1, false, true, 1, true},
+        {"last life, harmless death", 1, false, false, 1, false},
+        {"unlimited lives", 1, true, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScene s({.lives = c.lives});
+        if (c.unlimited) s.data->SetInfinityLife();
+        s.ballObj->transform().SetPosition({20, 0.5f, 0});
+        s.controller->PauseWhenBallDie();
+        s.controller->BallDie(c.lostLife);
+        EXPECT_EQ(s.data->GetCurrentLife(), c.livesAfter);
+        EXPECT_EQ(s.reviveOffers, c.offer ? 1 : 0);
+        s.Run(2.0);
+        if (c.offer) {
+            EXPECT_EQ(s.controller->gameState, GameState::Pause);
+            continue;
+        }
+        EXPECT_EQ(s.controller->gameState, GameState::Playing);
+        EXPECT_NEAR(s.ballObj->transform().Position().x, s.startCheckPoint->transform().Position().x, 0.5f);
+        EXPECT_EQ(s.lifeText->text, c.unlimited ? "∞" : std::to_string(c.livesAfter));
+    }
+}
+
+TEST(GamePlayControllerTest, RefusedOfferLosesTheLevelOnceAndWatchedOfferRevives) {
+    {
+        LevelScene s({.level = 4, .frontier = 4, .lives = 1});
+        s.controller->PauseWhenBallDie();
+        s.controller->BallDie(true);
+        ASSERT_TRUE(s.reviveClose);
+        s.reviveClose();
+        s.reviveClose();
+        s.reviveWatch();  // too late: the offer is settled
+        auto last = s.data->GetLastLevelData();
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->result, GameResult::Lose);
+        EXPECT_EQ(last->level, 4);
+        EXPECT_EQ(s.menuLoads, 1);
+        s.Run(2.0);
+        EXPECT_NE(s.controller->gameState, GameState::Playing);
+    }
+    {
+        LevelScene s({.lives = 1});
+        s.controller->PauseWhenBallDie();
+        s.controller->BallDie(true);
+        s.reviveWatch();
+        s.Run(2.0);
+        EXPECT_EQ(s.controller->gameState, GameState::Playing);
+        EXPECT_EQ(s.menuLoads, 0);
+        EXPECT_FALSE(s.data->GetLastLevelData());
+    }
+}
+
+TEST(GamePlayControllerTest, BallKilledByDamageRevivesAtTheLastCheckpointAndResetsTheHud) {
+    LevelScene s({.lives = 3});
+    GameObject* later = s.scene->CreateObject("Later");
+    later->transform().SetPosition({8, 1, 0});
+    auto* cp = later->AddComponent<CheckPoint>();
+    s.controller->SetCheckPoint(cp, false);
+    s.ballObj->transform().SetPosition({15, 0.5f, 0});
+    s.ball->Damage(DamageType::Object, 99, nullptr, true);
+    s.engine.RunFrames(1);
+    for (GameObject* g : s.hp) EXPECT_FALSE(g->activeSelf());
+    int frames = 0;
+    while (s.ball->IsDie() && frames < 600) {
+        s.engine.RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(s.data->GetCurrentLife(), 2);
+    EXPECT_EQ(s.reviveOffers, 0);
+    EXPECT_FALSE(s.ball->IsDie());
+    EXPECT_EQ(s.controller->gameState, GameState::Playing);
+    EXPECT_NEAR(s.ballObj->transform().Position().x, 8.0f, 0.5f);
+    for (GameObject* g : s.hp) EXPECT_TRUE(g->activeSelf());
+}
+
+TEST(GamePlayControllerTest, Level2LeadsToLevel3OnlyOnTheFirstWin) {
+    auto store = std::make_shared<platform::KeyValueStore>("");
+    {
+        LevelScene s({.level = 2, .frontier = 2}, store);
+        s.controller->CollectCoin(50, nullptr);
+        s.controller->CollectStar(nullptr);
+        s.controller->Win();
+        EXPECT_EQ(s.loadedLevels, std::vector<int>{3});
+        EXPECT_EQ(s.menuLoads, 0);
+        EXPECT_EQ(s.data->GetCurrentLevel(), 3);
+        EXPECT_EQ(s.data->GetCurrentCoin(), 50);
+        EXPECT_EQ(s.data->GetLevelStar(2), 1);
+        EXPECT_FALSE(s.data->GetLastLevelData());  // consumed here, not by the menu
+    }
+    {
+        LevelScene s({.level = 2, .frontier = 2}, store);
+        ASSERT_EQ(s.data->GetCurrentLevel(), 3);
+        s.controller->CollectCoin(20, nullptr);
+        s.controller->Win();
+        EXPECT_TRUE(s.loadedLevels.empty());
+        EXPECT_EQ(s.menuLoads, 1);
+        EXPECT_EQ(s.data->GetCurrentLevel(), 3);
+        auto last = s.data->GetLastLevelData();
+        ASSERT_TRUE(last);  // left for the menu to grant
+        EXPECT_EQ(last->coins, 20);
+        EXPECT_EQ(s.data->GetCurrentCoin(), 50);
+    }
+}
+
+TEST(GamePlayControllerTest, WinDestinationByLevelAndFrontier) {
+    struct Case {
+        int level;
+        int frontier;
+        bool toNextLevel;
+    } cases[] = {{1, 1, true}, {2, 2, true}, {3, 3, false}, {1, 4, false}, {7, 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " frontier " + std::to_string(c.frontier));
+        LevelScene s({.level = c.level, .frontier = c.frontier, .withBall = false});
+        s.controller->Win();
+        EXPECT_EQ(s.loadedLevels.size(), c.toNextLevel ? 1u : 0u);
+        EXPECT_EQ(s.menuLoads, c.toNextLevel ? 0 : 1);
+        if (c.toNextLevel) {
+            EXPECT_EQ(s.loadedLevels[0], c.level + 1);
+        }
+    }
+}
+
+TEST(GamePlayControllerTest, WinIsRecordedOnceAndALossAfterItIsIgnored) {
+    LevelScene s({.level = 5, .frontier = 5});
+    s.controller->CollectCoin(10, nullptr);
+    s.controller->Win();
+    s.controller->CollectCoin(10, nullptr);
+    s.controller->Win();
+    s.controller->Lose();
+    EXPECT_EQ(s.menuLoads, 1);
+    auto last = s.data->GetLastLevelData();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->result, GameResult::Win);
+    EXPECT_EQ(last->coins, 10);
+}
+
+TEST(GamePlayControllerTest, SkipFromPauseOnAnEarlyLevelDoesNotCarryTheFreezeOn) {
+    LevelScene s({.level = 1, .frontier = 1});
+    s.controller->Pause();
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    s.controller->Win();
+    EXPECT_EQ(s.loadedLevels, std::vector<int>{2});
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST(GamePlayControllerTest, CagedSkinIsOfferedOnTheFirstWinOnlyBeforeGoingOn) {
+    SkinData skins;
+    skins.skinList = {{"classic", UnlockType::None, 0}, {"pirate", UnlockType::Level, 4}};
+    auto store = std::make_shared<platform::KeyValueStore>("");
+    for (int frontier : {4, 5}) {
+        SCOPED_TRACE("frontier " + std::to_string(frontier));
+        LevelScene s({.level = 4, .frontier = frontier});
+        s.data->skinData = &skins;
+        std::vector<std::string> offered;
+        std::function<void()> closing;
+        s.controller->openPopupReceiveSkin = [&](const std::string& skin, std::function<void()> onClosing) {
+            offered.push_back(skin);
+            closing = std::move(onClosing);
+        };
+        s.controller->Win();
+        if (frontier == 4) {
+            EXPECT_EQ(offered, std::vector<std::string>{"pirate"});
+            EXPECT_EQ(s.menuLoads, 0);  // waits for the popup
+            closing();
+            closing();
+        } else {
+            EXPECT_TRUE(offered.empty());
+        }
+        EXPECT_EQ(s.menuLoads, 1);
+    }
+}
+
+TEST(GamePlayControllerTest, AnalyticsLinesOfAFrontierWin) {
+    std::vector<RecordingLog::Line> lines;
+    std::vector<std::pair<std::string, std::string>> properties;
+    LevelScene s({.level = 3, .frontier = 3});
+    auto* log = s.scene->CreateObject("Log")->AddComponent<LogEventManager>();
+    log->SetService(std::make_unique<RecordingLog>(&lines, &properties));
+    s.engine.RunFrames(1);
+    s.controller->Win();
+    std::vector<std::string> names;
+    for (const auto& l : lines) names.push_back(l.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"level_complete", "level_3_finish"}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Param(lines[0], "level"), "lv_3");
+    EXPECT_EQ(Param(lines[0], "count"), "1");
+    EXPECT_EQ(properties, (std::vector<std::pair<std::string, std::string>>{{"currentLevel", "lv_3"}}));
+}
+
+TEST(GamePlayControllerTest, TouchReachesTheBallOnlyWhilePlayingOrDead) {
+    struct Case {
+        const char* name;
+        GameState state;
+        bool dead;
+        bool press;
+        MoveDirection expected;
+    } cases[] = {
+        {"press while playing", GameState::Playing, false, true, MoveDirection::Right},
+        {"press while paused", GameState::Pause, false, true, MoveDirection::None},
+        {"press at the goal", GameState::End, false, true, MoveDirection::None},
+        {"press while dead", GameState::Pause, true, true, MoveDirection::Right},
+        {"release while dead", GameState::Pause, true, false, MoveDirection::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScene s;
+        if (c.dead) {
+            s.ball->MoveRight(c.press);  // the opposite of what the touch will ask
+            s.ball->Damage(DamageType::Object, 99, nullptr, true);
+            s.engine.RunFrames(1);
+            ASSERT_TRUE(s.ball->IsDie());
+        }
+        s.controller->gameState = c.state;
+        s.controller->TouchMoveRight(!c.press);
+        EXPECT_EQ(s.ball->touchDirection(), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace playtest
