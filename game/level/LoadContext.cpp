@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,21 @@ bool IsWholeNumber(std::string_view s, int& out) {
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Splits "a.X; b.Y(\"p; q\")" at the semicolons outside quoted text; empty entries drop out.
+bool SplitCalls(std::string_view text, std::vector<std::string_view>& out) {
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] == '"') quoted = !quoted;
+        if (i == text.size() || (!quoted && text[i] == ';')) {
+            std::string_view entry = Trim(text.substr(start, i - start));
+            if (!entry.empty()) out.push_back(entry);
+            start = i + 1;
+        }
+    }
+    return !quoted;
 }
 
 OpArg ParseArgument(std::string_view text) {
@@ -116,12 +132,12 @@ bool LoadContext::BindOne(const PendingEvent& pending) {
     const MapObject& from = *pending.from;
     const MapProperty* p = from.Find(pending.property);
     if (!p) return true;  // an optional event left empty
-    std::string_view rest = p->text;
-    while (!rest.empty()) {
-        const size_t cut = rest.find(';');
-        std::string_view entry = Trim(rest.substr(0, cut));
-        rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
-        if (entry.empty()) continue;
+    std::vector<std::string_view> entries;
+    if (!SplitCalls(p->text, entries)) {
+        Fail(from, pending.property, "has an unclosed quote");
+        return false;
+    }
+    for (std::string_view entry : entries) {
         const std::string quoted = "'" + std::string(entry) + "'";
         std::string_view head = entry;
         std::string_view argText;

@@ -11,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "game/level/TerrainRenderer.h"
 #include "tests/game/level/LevelTestSupport.h"
@@ -131,6 +133,39 @@ TEST(LevelLoader, EventListPropertyCallsTheTargetsOperations) {
     EXPECT_TRUE(*gate->opened);
 }
 
+TEST(LevelLoader, EventListArgumentsReachTheOperationWithTheirTypes) {
+    struct Case {
+        const char* wiring;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"sink.Ping", {"Ping"}},
+        {"sink.Ping()", {"Ping"}},
+        {"sink.Flag(false)", {"Flag:false"}},
+        {"sink.Flag(true)", {"Flag:true"}},
+        {"sink.Count(3)", {"Count:3"}},
+        {"sink.Count(-2)", {"Count:-2"}},
+        {"sink.Speed(1.5)", {"Speed:1.5"}},
+        {"sink.Say(hello)", {"Say:hello"}},
+        {"sink.Say(\"a; b\")", {"Say:a; b"}},
+        {"  sink.Ping ;; 5.Count( 7 ) ; ", {"Ping", "Count:7"}},
+        {"", {}},
+    };
+    const json base = json::parse(ReadFile(FixturePath()));
+    ScratchDir dir("args");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wiring);
+        json m = base;
+        m["layers"][2]["objects"].push_back({{"id", 5}, {"name", "sink"}, {"type", "Sink"}, {"x", 0}, {"y", 0}});
+        PropertyOf(ObjectById(m, 3), "onPull")["value"] = c.wiring;
+        LevelScene t;
+        LevelLoadResult r = LevelLoader::Load(*t.scene, dir.Write("args.tmj", m.dump()), t.registry);
+        ASSERT_TRUE(r.ok()) << r.error;
+        r.objectsById.at(3)->GetComponent<TestLever>()->onPull.Invoke();
+        EXPECT_EQ(r.objectsById.at(5)->GetComponent<TestSink>()->heard, c.heard);
+    }
+}
+
 TEST(LevelLoader, BrokenMapsGiveOneMessageNamingFileObjectAndProperty) {
     const json base = json::parse(ReadFile(FixturePath()));
     struct Case {
@@ -166,6 +201,8 @@ TEST(LevelLoader, BrokenMapsGiveOneMessageNamingFileObjectAndProperty) {
          {"object 3 'lever'", "property 'onPull'", "target.Operation"}},
         {"event_unclosed_call", [](json& m) { PropertyOf(ObjectById(m, 3), "onPull")["value"] = "gate2.Open(true"; }, nullptr,
          {"object 3 'lever'", "property 'onPull'", "')'"}},
+        {"event_unclosed_quote", [](json& m) { PropertyOf(ObjectById(m, 3), "onPull")["value"] = "gate2.Open(\"x)"; }, nullptr,
+         {"object 3 'lever'", "property 'onPull'", "quote"}},
         {"event_shared_name", [](json& m) { ObjectById(m, 4)["name"] = "gate2"; }, nullptr,
          {"object 3 'lever'", "property 'onPull'", "2 objects share"}},
         {"unknown_theme", [](json& m) { m["properties"][0]["value"] = "lava"; }, nullptr, {"map property 'terrain'", "'lava'"}},
@@ -286,5 +323,39 @@ TEST(LevelLoader, ShippedFirstLevelLoadsQuicklyWithFewFixtures) {
     }
     std::printf("level_1 load: best of 5 = %.2f ms, %d terrain boxes\n", bestMs, r.terrainColliderCount);
     EXPECT_LT(bestMs, 50.0);
+    PhysicsSettings::Global().ResetToDefaults();
+}
+
+TEST(LevelLoader, ABallDroppedOnTheBuiltTerrainRestsOnItsSurface) {
+    PhysicsSettings::Global().ResetToDefaults();
+    ASSERT_TRUE(PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json"));
+    constexpr float kRadius = 0.45f;
+    struct Case {
+        const char* name;
+        float x;                        // where the ball is dropped from y = 3.8
+        std::optional<float> surfaceY;  // top of what it lands on; none: it falls through the gap
+    };
+    // Fixture ground: top at y = 2 on columns 0-2 and 5-7, a gap at 3-4, and a thin platform
+    // over columns 5-6 whose top is at 2.7 (band 0.2..0.7 of the cell at row 2).
+    const std::vector<Case> cases = {
+        {"left block", 1.5f, 2.0f},
+        {"gap", 4.0f, std::nullopt},
+        {"platform", 6.0f, 2.7f},
+        {"right block beside the platform", 7.5f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScene t;
+        LevelLoadResult r = LevelLoader::Load(*t.scene, FixturePath(), t.registry);
+        ASSERT_TRUE(r.ok()) << r.error;
+        GameObject* ball = t.scene->CreateObject("ball");
+        ball->transform().SetPosition({c.x, 3.8f});
+        ball->AddComponent<CircleCollider2D>()->SetRadius(kRadius);
+        ball->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
+        t.engine.RunFrames(120);
+        const float y = ball->transform().Position().y;
+        if (c.surfaceY) EXPECT_NEAR(y, *c.surfaceY + kRadius, 0.03f);
+        else EXPECT_LT(y, 0.0f);
+    }
     PhysicsSettings::Global().ResetToDefaults();
 }

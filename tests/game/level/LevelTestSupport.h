@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -62,6 +63,28 @@ public:
     }
 };
 
+// Records every data-wired call it receives, one entry each ("Count:3").
+class TestSink final : public Component {
+public:
+    std::vector<std::string> heard;
+    void Ping() { heard.push_back("Ping"); }
+    void Flag(bool v) { heard.push_back(std::string("Flag:") + (v ? "true" : "false")); }
+    void Count(int v) { heard.push_back("Count:" + std::to_string(v)); }
+    void Speed(float v) {
+        std::ostringstream s;
+        s << "Speed:" << v;
+        heard.push_back(s.str());
+    }
+    void Say(const std::string& v) { heard.push_back("Say:" + v); }
+    static void DeclareOperations(OperationRegistry& r) {
+        r.Add<TestSink>("Ping", &TestSink::Ping);
+        r.Add<TestSink>("Flag", &TestSink::Flag);
+        r.Add<TestSink>("Count", &TestSink::Count);
+        r.Add<TestSink>("Speed", &TestSink::Speed);
+        r.Add<TestSink>("Say", &TestSink::Say);
+    }
+};
+
 class TestLever final : public Component {
 public:
     WeakRef<GameObject> target;
@@ -75,7 +98,7 @@ inline void PlaceFromMap(GameObject* go, const MapObject& o, LoadContext& ctx) {
     go->transform().SetPosition(ctx.map().WorldCenter(o));
 }
 
-// StartLevel and Marker as the game has them, plus Gate and Lever (old name "Switch").
+// StartLevel and Marker as the game has them, plus Gate, Sink and Lever (old name "Switch").
 inline PrefabRegistry MakeTestRegistry() {
     PrefabRegistry r;
     RegisterMarkerPrefabs(r);
@@ -83,6 +106,11 @@ inline PrefabRegistry MakeTestRegistry() {
         GameObject* go = scene.CreateObject(o.name);
         PlaceFromMap(go, o, ctx);
         go->AddComponent<TestGate>();
+        return go;
+    });
+    r.Register("Sink", {}, [](Scene& scene, const MapObject& o, LoadContext&) {
+        GameObject* go = scene.CreateObject(o.name);
+        go->AddComponent<TestSink>();
         return go;
     });
     r.Register("Lever",
