@@ -42,6 +42,12 @@ void HandleWindowEvent(const SDL_Event& e, rb::Engine& engine, rb::RenderDevice&
 int main(int argc, char** argv) {
     using namespace rb;
     const auto startedAt = std::chrono::steady_clock::now();  // start-up is timed to the first drawn frame
+    auto sinceStart = [startedAt] {
+        return std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt).count());
+    };
+    // Where start-up time goes, with --verbose.
+    auto stage = [&sinceStart](const char* name) { Log::Debug(std::string("startup: ") + name + " done at " + sinceStart() + " ms"); };
     std::vector<std::string> args(argv, argv + argc);
     app::ParseResult parsed = app::ParseOptions(args);
     if (parsed.exit) {
@@ -100,10 +106,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     RenderSystem renderer(engine, device.get());
+    stage("renderer");
     AtlasLibrary::Get().LoadFolder(AtlasLibrary::DefaultFolder());
+    stage("atlases");
     // Effects are synthesised here when a sound card opens, so the first jump has its sound.
     AudioSystem::Instance().OpenDevice(!options.headless);
+    stage("sound device");
     AudioSystem::Instance().LoadContent();
+    stage("sound clips");
 
     InputSystem input(engine);
     std::unique_ptr<SdlInputFeeder> feeder;
@@ -118,6 +128,7 @@ int main(int argc, char** argv) {
     if (replay && options.scene.empty() && !replay->header.scene.empty()) firstScene = replay->header.scene;
     engine.scenes().Register("Demo", app::BuildDemoScene);
     app::RegisterGalleryScenes(engine.scenes());
+    stage("scene list");
     if (!engine.scenes().LoadScene(firstScene)) {
         std::fprintf(stderr, "rollbound: no scene named '%s'\n", firstScene.c_str());
         return 1;
@@ -155,8 +166,7 @@ int main(int argc, char** argv) {
         ++frame;
         if (firstSceneUp && !startupLogged) {
             startupLogged = true;
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - startedAt).count();
-            Log::Info("startup: first frame after " + std::to_string(ms) + " ms");
+            Log::Info("startup: first frame after " + sinceStart() + " ms");
         }
         if (!settings.deterministic) std::this_thread::sleep_until(now + frameBudget);
     }
