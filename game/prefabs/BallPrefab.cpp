@@ -112,7 +112,7 @@ GameObject* BallPrefab::Create(Scene& scene, Vector3 position, const BallTuning&
     skeletonRenderer->sortingOrder = kBallSortingOrder;
     GameObject* damageEffect = scene.CreateObject("DamageEffect", icon);
     damageEffect->SetActive(false);
-    auto* overlay = damageEffect->AddComponent<SkeletonAnimation>("ball", "lava");
+    auto* overlay = damageEffect->AddComponent<SkeletonAnimation>("ball", "classic");
     overlay->startingAnimation = "hurt";
     auto* overlayRenderer = damageEffect->AddComponent<SkeletonRenderer>();
     overlayRenderer->sortingOrder = kBallSortingOrder + 1;

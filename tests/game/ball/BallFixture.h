@@ -60,12 +60,17 @@ struct BallScene {
     Rigidbody2D* body = nullptr;
 
     BallScene() {
-        PhysicsSettings::Global().ResetToDefaults();
-        PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+        LoadGameLayers();
         scene = &engine.scenes().CreateEmptyActiveScene("Level 3");
         level = scene->CreateObject("Level")->AddComponent<FakeLevel>();
     }
-    ~BallScene() { PhysicsSettings::Global().ResetToDefaults(); }
+    // Leaves the settings as the game has them, for the tests that run after in this process.
+    ~BallScene() { LoadGameLayers(); }
+
+    static void LoadGameLayers() {
+        PhysicsSettings::Global().ResetToDefaults();
+        PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+    }
 
     // A static box whose top edge is at top, on a layer named by layerName.
     GameObject* Block(const std::string& name, float centerX, float top, float width, float height,
