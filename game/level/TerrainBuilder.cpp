@@ -122,10 +122,13 @@ TerrainBuilder::Result TerrainBuilder::Build(Scene& scene, const TiledMap& map, 
             std::vector<TerrainRenderer::Cell> cells;
             for (int row = 0; row < layer.height; ++row)
                 for (int col = 0; col < layer.width; ++col)
-                    if (uint32_t gid = layer.At(col, row))
+                    if (uint32_t gid = layer.At(col, row)) {
+                        const uint8_t flips = layer.FlipsAt(col, row);
                         cells.push_back({"terrain/" + std::string(theme) + "/" + meanings[gid].piece,
                                          Vector2{static_cast<float>(col) + 0.5f,
-                                                 static_cast<float>(layer.height - 1 - row) + 0.5f}});
+                                                 static_cast<float>(layer.height - 1 - row) + 0.5f},
+                                         (flips & kFlipX) != 0, (flips & kFlipY) != 0});
+                    }
             GameObject* view = scene.CreateObject("Tiles: " + layer.name, root);
             auto* renderer = view->AddComponent<TerrainRenderer>();
             renderer->sortingOrder = kTerrainSortingOrder + order++;

@@ -14,18 +14,22 @@ std::vector<Rect> MergeTerrainBoxes(const TileLayer& layer, const BandOfTile& ba
     for (int row = 0; row < layer.height; ++row) {
         const float cellBottom = static_cast<float>(layer.height - 1 - row);  // world y of this row
         next.clear();
+        auto cellBand = [&](int col) -> std::optional<CollisionBand> {
+            const uint32_t gid = layer.At(col, row);
+            std::optional<CollisionBand> b = gid ? bandOf(gid) : std::nullopt;
+            if (b && (layer.FlipsAt(col, row) & kFlipY)) b = CollisionBand{1.0f - b->top, 1.0f - b->bottom};
+            return b;
+        };
         int col = 0;
         while (col < layer.width) {
-            uint32_t gid = layer.At(col, row);
-            std::optional<CollisionBand> band = gid ? bandOf(gid) : std::nullopt;
+            std::optional<CollisionBand> band = cellBand(col);
             if (!band || band->top <= band->bottom) {
                 ++col;
                 continue;
             }
             int end = col + 1;
             while (end < layer.width) {
-                uint32_t g = layer.At(end, row);
-                std::optional<CollisionBand> b = g ? bandOf(g) : std::nullopt;
+                std::optional<CollisionBand> b = cellBand(end);
                 if (!b || !(*b == *band)) break;
                 ++end;
             }

@@ -21,6 +21,7 @@ struct CollisionBand {
 };
 
 // The band of a (flip-cleared, non-zero) tile id, or none for a tile that does not collide.
+// MergeTerrainBoxes mirrors it for cells flipped upside down.
 using BandOfTile = std::function<std::optional<CollisionBand>(uint32_t gid)>;
 
 // Boxes in world units (one cell is one unit; the layer's bottom-left cell starts at 0,0).

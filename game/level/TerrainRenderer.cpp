@@ -41,7 +41,11 @@ void TerrainRenderer::Draw(DrawList& list) const {
         if (!s || !s->texture) continue;
         const Vector2 size = s->WorldSize();
         const Vector2 at = origin + cells_[i].center;
-        list.AddSprite(*s, Rect{at.x - s->pivot.x * size.x, at.y - s->pivot.y * size.y, size.x, size.y}, tint);
+        // A mirrored cell mirrors the pivot too, so the piece stays inside its cell.
+        const float px = cells_[i].flipX ? 1.0f - s->pivot.x : s->pivot.x;
+        const float py = cells_[i].flipY ? 1.0f - s->pivot.y : s->pivot.y;
+        list.AddSprite(*s, Rect{at.x - px * size.x, at.y - py * size.y, size.x, size.y}, tint, cells_[i].flipX,
+                       cells_[i].flipY);
     }
 }
 

@@ -15,6 +15,8 @@ public:
     struct Cell {
         std::string region;   // "terrain/grass/top"
         Vector2 center;       // object-local units
+        bool flipX = false;
+        bool flipY = false;
     };
 
     void SetCells(std::vector<Cell> cells);

@@ -267,13 +267,17 @@ private:
         if (data.size() != cells)
             return Fail(where + " has " + std::to_string(data.size()) + " cells, expected " + std::to_string(cells));
         tl.gids.reserve(cells);
+        tl.flips.reserve(cells);
         for (size_t i = 0; i < cells; ++i) {
             const json& v = data[i];
             if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<int64_t>() >= 0))
                 return Fail(where + " cell " + std::to_string(i) + " is not a tile id");
             uint64_t raw = v.get<uint64_t>();
             if (raw > UINT32_MAX) return Fail(where + " cell " + std::to_string(i) + " is out of range");
-            tl.gids.push_back(ClearFlipBits(static_cast<uint32_t>(raw)));
+            const uint32_t gid = static_cast<uint32_t>(raw);
+            tl.gids.push_back(ClearFlipBits(gid));
+            tl.flips.push_back(static_cast<uint8_t>(((gid & kTileFlipHorizontal) ? kFlipX : 0) |
+                                                    ((gid & kTileFlipVertical) ? kFlipY : 0)));
         }
         if (!ReadProperties(layer, tl.properties, where)) return false;
         map_.tileLayers_.push_back(std::move(tl));

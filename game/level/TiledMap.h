@@ -19,6 +19,12 @@ namespace rb::game {
 // Tiled keeps three flip flags (and a hex-rotation flag) in the top bits of a tile id.
 inline constexpr uint32_t kTileFlipMask = 0xF0000000u;
 inline constexpr uint32_t ClearFlipBits(uint32_t gid) { return gid & ~kTileFlipMask; }
+inline constexpr uint32_t kTileFlipHorizontal = 0x80000000u;
+inline constexpr uint32_t kTileFlipVertical = 0x40000000u;
+
+// The mirror flags a cell keeps beside its cleared tile id. (Diagonal flips, Tiled's
+// rotation by 90 degrees, are not drawn turned.)
+enum TileFlip : uint8_t { kNoFlip = 0, kFlipX = 1, kFlipY = 2 };
 
 enum class PropertyType { String, Int, Float, Bool, Color, Object, File };
 const char* PropertyTypeName(PropertyType type);
@@ -74,10 +80,13 @@ struct TileLayer {
     std::string name;
     int width = 0, height = 0;       // tiles
     std::vector<uint32_t> gids;      // row-major from the top row, flip bits cleared, 0 = empty
+    std::vector<uint8_t> flips;      // TileFlip flags per cell, same order
     bool visible = true;
     PropertyMap properties;
 
-    uint32_t At(int column, int row) const { return gids[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)]; }
+    size_t Index(int column, int row) const { return static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column); }
+    uint32_t At(int column, int row) const { return gids[Index(column, row)]; }
+    uint8_t FlipsAt(int column, int row) const { return flips.empty() ? uint8_t{kNoFlip} : flips[Index(column, row)]; }
 };
 
 struct ObjectLayer {

@@ -113,6 +113,8 @@ TEST(LevelLoader, BuildsTheFixtureWithResolvedReferencesAndMergedGround) {
     });
     ASSERT_NE(corner, cells.end());
     EXPECT_EQ(corner->region, "terrain/stone/top");
+    EXPECT_TRUE(corner->flipX);
+    EXPECT_FALSE(corner->flipY);
     ASSERT_TRUE(r.background);
     GameObject* moon = r.background->Find("moon");
     ASSERT_NE(moon, nullptr);

@@ -12,13 +12,17 @@ using namespace rb::game;
 
 namespace {
 
-// Rows as text, top row first: '.' empty, '#' full cell, '=' a thin platform, 'o' no collision.
+// Rows as text, top row first: '.' empty, '#' full cell, '=' a platform on the upper half of its
+// cell, 'v' the same tile flipped upside down, 'o' no collision.
 TileLayer LayerFrom(const std::vector<std::string>& rows) {
     TileLayer l;
     l.height = static_cast<int>(rows.size());
     l.width = static_cast<int>(rows[0].size());
     for (const auto& r : rows)
-        for (char c : r) l.gids.push_back(c == '#' ? 1u : c == '=' ? 2u : c == 'o' ? 3u : 0u);
+        for (char c : r) {
+            l.gids.push_back(c == '#' ? 1u : (c == '=' || c == 'v') ? 2u : c == 'o' ? 3u : 0u);
+            l.flips.push_back(c == 'v' ? kFlipY : kNoFlip);
+        }
     return l;
 }
 
@@ -52,6 +56,7 @@ TEST(TerrainColliders, MergesRowsIntoRunsAndFullRunsDownward) {
         {"a wider row under a block", {"##.", "##.", "###"}, "[0,0 3x1][0,1 2x2]"},
         {"platforms do not join downward", {"==", "=="}, "[0,0.5 2x0.5][0,1.5 2x0.5]"},
         {"band change splits a row", {"##==#"}, "[0,0 2x1][4,0 1x1][2,0.5 2x0.5]"},
+        {"upside-down platform takes the lower half", {"=vv="}, "[1,0 2x0.5][0,0.5 1x0.5][3,0.5 1x0.5]"},
         {"non-colliding tile breaks a run", {"#o#"}, "[0,0 1x1][2,0 1x1]"},
         {"hole in the middle of a block", {"###", "#.#", "###"}, "[0,0 3x1][0,1 1x1][2,1 1x1][0,2 3x1]"},
         {"block resumes after a different row", {"##", "#.", "##"}, "[0,0 2x1][0,1 1x1][0,2 2x1]"},
