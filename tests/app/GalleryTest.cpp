@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -234,4 +235,31 @@ TEST_F(GalleryTest, SkeletonsCycleThroughTheirAnimationsStartingAtIdle) {
         if (view->animations[i]->data()->animations.size() > 1) {
             EXPECT_GE(seen[i].size(), 2u) << view->page.items[i].name << " never moved on";
         }
+}
+
+// The arrow keys turn the pages and stop at either end.
+TEST_F(GalleryTest, ArrowKeysTurnThePagesAndStopAtTheEnds) {
+    ASSERT_GT(atlasCount_, 0);
+    rb::ScopedLogCapture quiet;
+    rb::Engine engine({.deterministic = true});
+    rb::InputSystem input(engine);
+    int pages = rb::app::RegisterGalleryScenes(engine.scenes());
+    ASSERT_GE(pages, 2);
+    auto press = [&](rb::Key key) {
+        input.KeyDown(key);
+        engine.RunFrames(1);  // pressed this frame; the switch lands at its end
+        input.KeyUp(key);
+        engine.RunFrames(1);
+        return engine.scenes().activeScene()->name();
+    };
+    ASSERT_TRUE(engine.scenes().LoadScene(rb::app::GallerySceneName(0)));
+    engine.RunFrames(2);
+    EXPECT_EQ(press(rb::Key::LeftArrow), "Gallery");
+    EXPECT_EQ(press(rb::Key::RightArrow), "Gallery2");
+    EXPECT_EQ(press(rb::Key::LeftArrow), "Gallery");
+
+    ASSERT_TRUE(engine.scenes().LoadScene(rb::app::GallerySceneName(pages - 1)));
+    engine.RunFrames(2);
+    EXPECT_EQ(press(rb::Key::RightArrow), rb::app::GallerySceneName(pages - 1));
+    EXPECT_FALSE(quiet.Contains("not registered")) << "turned past the last page";
 }
