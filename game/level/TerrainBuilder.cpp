@@ -66,6 +66,18 @@ bool Meaning(const TiledMap& map, uint32_t gid, TileMeaning& out, std::string& e
             value = static_cast<float>(p->number);
             return true;
         };
+        if (!tile->collisionRects.empty()) {
+            const Tileset* ts = map.TilesetFor(gid);
+            const float cellPx = static_cast<float>(ts->tileHeight);
+            float minY = tile->collisionRects[0].y, maxY = minY + tile->collisionRects[0].height;
+            for (const Rect& r : tile->collisionRects) {
+                minY = std::min(minY, r.y);
+                maxY = std::max(maxY, r.y + r.height);
+            }
+            // Tiled's y runs down from the tile's top; bands run up from its bottom.
+            band.bottom = std::clamp(1.0f - maxY / cellPx, 0.0f, 1.0f);
+            band.top = std::clamp(1.0f - minY / cellPx, 0.0f, 1.0f);
+        }
         if (!number("collisionBottom", band.bottom) || !number("collisionTop", band.top)) return false;
         if (const MapProperty* p = FindProp(tile->properties, "collision")) {
             if (p->type != PropertyType::Bool) {

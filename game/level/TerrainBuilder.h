@@ -5,7 +5,9 @@
 // Tileset tiles say what they are: the tile's class (or a string property `piece`) names the
 // atlas piece ("top", "fill", "top_left", "platform_mid", ...), drawn as
 // "terrain/<theme>/<piece>". A tile collides over its whole cell unless it has `collision`
-// false, or `collisionBottom` / `collisionTop` (fractions of the cell from its bottom).
+// false, rectangles drawn in Tiled's tile collision editor (their height span is used; boxes
+// always cover the cell's width), or `collisionBottom` / `collisionTop` (fractions of the cell
+// from its bottom), which win over drawn rectangles.
 // A layer collides when its bool property `collision` says so; without it, the layer named
 // "ground" collides and the others only draw.
 #include <string>

@@ -216,6 +216,7 @@ private:
                                 std::to_string(ts.tileCount) + " tiles");
                 tile.className = StringField(t, "type").value_or(StringField(t, "class").value_or(""));
                 if (!ReadProperties(t, tile.properties, where + ", tile " + std::to_string(tile.id))) return false;
+                if (!ReadTileShapes(t, tile, where + ", tile " + std::to_string(tile.id))) return false;
                 ts.tiles[tile.id] = std::move(tile);
             }
         }
@@ -225,6 +226,30 @@ private:
             if (a0 < b1 && b0 < a1) return Fail(where + " overlaps the tile ids of tileset '" + other.name + "'");
         }
         map_.tilesets_.push_back(std::move(ts));
+        return true;
+    }
+
+    // Only rectangles: terrain collides in boxes. Other shapes are refused so they are not lost quietly.
+    bool ReadTileShapes(const json& t, TilesetTile& tile, const std::string& where) {
+        if (!t.contains("objectgroup")) return true;
+        const json& group = t["objectgroup"];
+        if (!group.is_object() || (group.contains("objects") && !group["objects"].is_array()))
+            return Fail(where + ": 'objectgroup' is malformed");
+        if (!group.contains("objects")) return true;
+        for (const auto& o : group["objects"]) {
+            if (!o.is_object()) return Fail(where + ": a collision shape is not an object");
+            for (const char* other : {"ellipse", "point", "polygon", "polyline"})
+                if (o.contains(other)) return Fail(where + ": collision shapes must be rectangles");
+            Rect r;
+            if (!FloatField(o, "x", r.x, where) || !FloatField(o, "y", r.y, where) ||
+                !FloatField(o, "width", r.width, where) || !FloatField(o, "height", r.height, where))
+                return false;
+            float rotation = 0;
+            if (!FloatField(o, "rotation", rotation, where)) return false;
+            if (rotation != 0) return Fail(where + ": collision rectangles may not be turned");
+            if (r.width <= 0 || r.height <= 0) return Fail(where + ": a collision rectangle has no area");
+            tile.collisionRects.push_back(r);
+        }
         return true;
     }
 

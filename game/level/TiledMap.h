@@ -64,6 +64,8 @@ struct TilesetTile {
     int id = 0;                // local id within its tileset
     std::string className;     // "type" / "class"
     PropertyMap properties;
+    // Rectangles drawn in Tiled's tile collision editor, px from the tile's top-left.
+    std::vector<Rect> collisionRects;
 };
 
 struct Tileset {

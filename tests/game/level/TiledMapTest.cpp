@@ -177,6 +177,12 @@ TEST(TiledMap, RejectsUnsupportedForms) {
              m["layers"] = layers;
          },
          "nest deeper"},
+        {"round tile collision",
+         [](json& m) {
+             m["tilesets"] = json::array({{{"firstgid", 1}, {"name", "a"}, {"tilecount", 1}, {"tilewidth", 32}, {"tileheight", 32},
+                                           {"tiles", json::array({{{"id", 0}, {"objectgroup", {{"objects", json::array({{{"id", 1}, {"ellipse", true}, {"width", 8}, {"height", 8}}})}}}}})}}});
+         },
+         "rectangles"},
         {"object id zero", [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 0}}}); }, "not positive"},
         {"infinite rotation", [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 1}, {"rotation", 1e300}}}); }, "out of range"},
     };
