@@ -2,6 +2,7 @@
 
 #include "BallFixture.h"
 #include "engine/core/OperationRegistry.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/CircleCollider2D.h"
 
 using namespace balltest;
@@ -100,4 +101,27 @@ TEST(BallController, ABallWithoutALevelPlaysAsIfTheLevelRan) {
     s.controller->Damage(DamageType::Object, 1, nullptr, true);
     EXPECT_TRUE(s.controller->IsDie()) << "a hit with no hurting object still counts";
     EXPECT_LT(s.velocity().x, 0.0f);
+}
+
+TEST(BallController, ArrowKeysMirrorTheTouchButtons) {
+    BallScene s;
+    InputSystem input(s.engine);
+    s.Floor();
+    s.MakeBall();
+    s.Settle();
+    input.KeyDown(Key::LeftArrow);
+    input.KeyDown(Key::RightArrow);
+    s.engine.RunFrames(1);
+    EXPECT_EQ(s.controller->touchDirection(), MoveDirection::Right) << "right is read last and wins";
+    input.KeyUp(Key::LeftArrow);
+    s.engine.RunFrames(1);
+    EXPECT_EQ(s.controller->touchDirection(), MoveDirection::None) << "a release clears, as a touch release does";
+    s.engine.RunFrames(1);
+    EXPECT_EQ(s.controller->touchDirection(), MoveDirection::Right) << "the key still held takes over again";
+    input.KeyDown(Key::UpArrow);
+    s.engine.RunFrames(1);
+    EXPECT_TRUE(s.controller->holdJump());
+    input.KeyUp(Key::UpArrow);
+    s.engine.RunFrames(1);
+    EXPECT_FALSE(s.controller->holdJump());
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "BallFixture.h"
+#include "game/services/ILogService.h"
+#include "game/services/LogEventManager.h"
 
 using namespace balltest;
 
@@ -171,4 +176,47 @@ TEST(BallHealth, AReviveBeforeTheBurstEndsReportsNoDeath) {
     s.Run(2.0);
     EXPECT_TRUE(s.level->deaths.empty());
     EXPECT_FALSE(s.controller->IsDie());
+}
+
+namespace {
+
+class RecordingLog final : public ILogService {
+public:
+    std::vector<std::string>& lines;
+    explicit RecordingLog(std::vector<std::string>& out) : lines(out) {}
+    void Init() override {}
+    void LogEvent(const std::string& name) override { lines.push_back(name); }
+    void LogEvent(const std::string& name, const LogParameters& params) override {
+        std::string line = name;
+        for (const auto& [key, value] : params) line += " " + key + "=" + value.Text();
+        lines.push_back(line);
+    }
+    void LogUSerProperties(const std::string&, const std::string&) override {}
+};
+
+}  // namespace
+
+TEST(BallHealth, TheDeathIsLoggedWithLevelAndCause) {
+    struct Case {
+        DamageType type;
+        int level;
+        const char* expected;
+    };
+    for (Case c : {Case{DamageType::Water, 12, "die level=lv_12 cause=Water"},
+                   Case{DamageType::Fire, 3, "die level=lv_3 cause=Fire"}}) {
+        SCOPED_TRACE(c.expected);
+        BallScene s;
+        std::vector<std::string> lines;
+        auto* log = s.scene->CreateObject("Analytics")->AddComponent<LogEventManager>();
+        log->SetService(std::make_unique<RecordingLog>(lines));
+        s.level->level = c.level;
+        s.Floor();
+        s.MakeBall();
+        s.Settle();
+        lines.clear();
+        s.health().currentHp = 1;
+        s.controller->Damage(c.type, 1, HazardAt(s, 3), true);
+        s.engine.RunFrames(1);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expected), lines.end());
+    }
 }

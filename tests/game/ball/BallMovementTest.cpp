@@ -4,6 +4,7 @@
 
 #include "BallFixture.h"
 #include "game/ball/EffectTemplate.h"
+#include "game/ball/IPushable.h"
 
 using namespace balltest;
 
@@ -228,4 +229,39 @@ TEST(BallMovement, FacingFollowsTheDirectionPressed) {
     s.movement().TouchMoveRight(true);
     EXPECT_EQ(s.movement().moveDirection, MoveDirection::None);
     EXPECT_FLOAT_EQ(display->transform().LocalScale().x, 1.0f) << "a release keeps the facing";
+}
+
+namespace {
+
+class PushRecorder final : public Component, public IPushable {
+public:
+    std::vector<std::pair<MoveDirection, float>> pushes;
+    void PushBox(MoveDirection direction, float force) override { pushes.emplace_back(direction, force); }
+};
+
+}  // namespace
+
+// The push goes to the box found under the probe point while ground lies just ahead.
+TEST(BallMovement, PushesTheBoxUnderItWhenDrivingAgainstGround) {
+    struct Case {
+        bool groundAhead;
+        bool pushes;
+    };
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "ground ahead " << c.groundAhead);
+        BallScene s;
+        s.Floor();
+        GameObject* box = s.Block("Box", 0.0f, 0.6f, 1.0f, 0.6f, "Box");
+        auto* recorder = box->AddComponent<PushRecorder>();
+        if (c.groundAhead) s.Block("Step", 1.0f, 2.0f, 1.0f, 1.4f);
+        s.MakeBall({0.0f, 1.1f});
+        s.body->SetSimulated(false);  // held where the probes are meant to look
+        s.controller->MoveRight(false);
+        s.engine.RunFrames(3);
+        EXPECT_EQ(recorder->pushes.empty(), !c.pushes);
+        if (!recorder->pushes.empty()) {
+            EXPECT_EQ(recorder->pushes.back().first, MoveDirection::Right);
+            EXPECT_FLOAT_EQ(recorder->pushes.back().second, s.movement().forcePushBox);
+        }
+    }
 }
