@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
     stage("atlases");
     // Effects are synthesised here when a sound card opens, so the first jump has its sound.
     AudioSystem::Instance().OpenDevice(!options.headless);
+    // The sound thread stops on every way out, before anything it reads goes.
+    struct CloseAudio {
+        ~CloseAudio() { AudioSystem::Instance().CloseDevice(); }
+    } closeAudio;
     stage("sound device");
     AudioSystem::Instance().LoadContent();
     stage("sound clips");
@@ -184,7 +188,6 @@ int main(int argc, char** argv) {
         }
     }
     Log::Info("rollbound: stopped after " + std::to_string(frame) + " frames");
-    AudioSystem::Instance().CloseDevice();  // the sound thread stops before anything it reads goes
     platform::Platform::Shutdown();
     app::StopFileLog();
     return status;
