@@ -259,6 +259,22 @@ TEST(LevelLoader, OldClassNamesLoadThroughTheirAlias) {
     EXPECT_NE(r.objectsById.at(3)->GetComponent<TestLever>(), nullptr);
 }
 
+TEST(LevelLoader, UnreadPropertiesAreWarnedAndHiddenObjectsStartInactive) {
+    json m = json::parse(ReadFile(FixturePath()));
+    ObjectById(m, 2)["properties"] = json::array({{{"name", "speeed"}, {"type", "float"}, {"value", 2.0}}});
+    ObjectById(m, 2)["visible"] = false;
+    ScratchDir dir("warn");
+    LevelScene t;
+    ScopedLogCapture log;
+    LevelLoadResult r = LevelLoader::Load(*t.scene, dir.Write("warn.tmj", m.dump()), t.registry);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(log.Contains("object 2 'gate2' (Gate): property 'speeed' is not read by Gate"));
+    EXPECT_FALSE(r.objectsById.at(2)->activeSelf());
+    EXPECT_TRUE(r.objectsById.at(3)->activeSelf());
+    // A hidden object is still a valid target: the lever's reference reached it.
+    EXPECT_EQ(r.objectsById.at(3)->GetComponent<TestLever>()->target.Get(), r.objectsById.at(2).Get());
+}
+
 TEST(LevelLoader, AMissingFileIsAnErrorNamingIt) {
     LevelScene t;
     ScopedLogCapture log;
