@@ -1,0 +1,148 @@
+#include "game/prefabs/LevelObjectPrefabs.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "game/enemies/DamageToBall.h"
+#include "game/level/CheckPoint.h"
+#include "game/level/LoadContext.h"
+#include "game/level/ObjectTrigger.h"
+#include "game/level/TiledMap.h"
+#include "game/objects/Coin.h"
+#include "game/objects/ExitGate.h"
+#include "game/objects/Star.h"
+#include "game/prefabs/PrefabRegistry.h"
+
+namespace rb::game {
+namespace {
+
+constexpr float kPickupRadius = 0.35f;    // world units, when the map gives none
+constexpr float kMinAreaSide = 0.1f;      // world units; a point object gets this much area
+
+GameObject* PlaceAt(Scene& scene, const MapObject& o, LoadContext& ctx, const char* defaultName, const char* layer) {
+    GameObject* go = scene.CreateObject(o.name.empty() ? defaultName : o.name);
+    go->SetLayer(std::max(0, Physics2D::NameToLayer(layer)));
+    go->transform().SetPosition(ctx.map().WorldCenter(o));
+    return go;
+}
+
+uint32_t BallMask() {
+    const int layer = Physics2D::NameToLayer("Ball");
+    return layer < 0 ? 0u : 1u << layer;
+}
+
+// The map object's rectangle as a trigger area, so a designer sizes it in the editor.
+Collider2D* RectTrigger(GameObject* go, const MapObject& o, LoadContext& ctx) {
+    Vector2 size = ctx.map().WorldSize(o);
+    auto* box = go->AddComponent<BoxCollider2D>();
+    box->SetSize({std::max(size.x, kMinAreaSide), std::max(size.y, kMinAreaSide)});
+    box->SetTrigger(true);
+    return box;
+}
+
+Collider2D* RoundTrigger(GameObject* go, float radius) {
+    auto* circle = go->AddComponent<CircleCollider2D>();
+    circle->SetRadius(radius);
+    circle->SetTrigger(true);
+    return circle;
+}
+
+void Relay(GameObject* go, const char* operation) {
+    go->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(go, operation);
+}
+
+GameObject* HiddenChild(Scene& scene, GameObject* parent, const char* name) {
+    GameObject* child = scene.CreateObject(name, parent);
+    child->SetActive(false);
+    return child;
+}
+
+std::optional<DamageType> ParseDamage(const std::string& name) {
+    if (name == "Object") return DamageType::Object;
+    if (name == "Water") return DamageType::Water;
+    if (name == "Fire") return DamageType::Fire;
+    if (name == "Enemy") return DamageType::Enemy;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
+    // radius: world units, default 0.35.
+    registry.Register("Coin", {{"radius", PropertyKind::Float}}, [](Scene& scene, const MapObject& o, LoadContext& ctx) {
+        GameObject* go = PlaceAt(scene, o, ctx, "Coin", "Pickup");
+        auto* coin = go->AddComponent<Coin>();
+        coin->collider = RoundTrigger(go, ctx.GetFloat(o, "radius", kPickupRadius));
+        coin->icon = scene.CreateObject("Icon", go);
+        coin->effect = HiddenChild(scene, go, "Effect");
+        coin->mask = BallMask();
+        Relay(go, "TriggerEnter");
+        return go;
+    });
+    registry.Register("Star", {{"radius", PropertyKind::Float}}, [](Scene& scene, const MapObject& o, LoadContext& ctx) {
+        GameObject* go = PlaceAt(scene, o, ctx, "Star", "Pickup");
+        auto* star = go->AddComponent<Star>();
+        star->collider = RoundTrigger(go, ctx.GetFloat(o, "radius", kPickupRadius));
+        star->icon = scene.CreateObject("Icon", go);
+        star->effect = HiddenChild(scene, go, "Effect");
+        Relay(go, "TriggerEnter");
+        return go;
+    });
+    // playSound: default true.
+    registry.Register("CheckPoint", {{"playSound", PropertyKind::Bool}}, [](Scene& scene, const MapObject& o, LoadContext& ctx) {
+        GameObject* go = PlaceAt(scene, o, ctx, "CheckPoint", "Trigger");
+        auto* cp = go->AddComponent<CheckPoint>();
+        cp->collider = RectTrigger(go, o, ctx);
+        cp->playSound = ctx.GetBool(o, "playSound", true);
+        cp->reviveEffect = HiddenChild(scene, go, "ReviveEffect");
+        return go;
+    });
+    // target: the point the ball is drawn into; default the gate's own centre.
+    registry.Register("Gate", {{"target", PropertyKind::Object}}, [](Scene& scene, const MapObject& o, LoadContext& ctx) {
+        GameObject* go = PlaceAt(scene, o, ctx, "Gate", "Trigger");
+        auto* gate = go->AddComponent<Gate>();
+        gate->collider = RectTrigger(go, o, ctx);
+        gate->ballLayer = BallMask();
+        gate->target = go;
+        WeakRef<Gate> ref(gate);
+        ctx.ResolveObject(o, "target", [ref](GameObject* target) {
+            if (Gate* g = ref.Get(); g && target) g->target = target;
+        });
+        Relay(go, "Open");
+        return go;
+    });
+    // damage: hit points per touch, default 1; damageType: Object (default), Water, Fire or
+    // Enemy; lostLifeWhenDie: default true.
+    registry.Register("DamageToBall",
+                      {{"damage", PropertyKind::Int}, {"damageType", PropertyKind::String}, {"lostLifeWhenDie", PropertyKind::Bool}},
+                      [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
+                          const std::string typeName = ctx.GetString(o, "damageType", "Object");
+                          const auto type = ParseDamage(typeName);
+                          if (!type) {
+                              ctx.Fail(o, "damageType", "names '" + typeName + "'; use Object, Water, Fire or Enemy");
+                              return nullptr;
+                          }
+                          const int damage = ctx.GetInt(o, "damage", 1);
+                          if (damage < 0) {
+                              ctx.Fail(o, "damage", "is below 0");
+                              return nullptr;
+                          }
+                          GameObject* go = PlaceAt(scene, o, ctx, "Hazard", "Trigger");
+                          RectTrigger(go, o, ctx);
+                          auto* hazard = go->AddComponent<DamageToBall>();
+                          hazard->damageType = *type;
+                          hazard->SetDamage(damage);
+                          hazard->lostLifeWhenDie = ctx.GetBool(o, "lostLifeWhenDie", true);
+                          Relay(go, "TriggerEnter");
+                          return go;
+                      });
+    registry.AddAlias("ExitGate", "Gate");
+}
+
+}  // namespace rb::game

@@ -1,0 +1,118 @@
+#include "game/prefabs/LevelObjectPrefabs.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "game/enemies/DamageToBall.h"
+#include "game/level/CheckPoint.h"
+#include "game/level/LevelLoader.h"
+#include "game/objects/Coin.h"
+#include "game/objects/ExitGate.h"
+#include "game/objects/Star.h"
+#include "game/prefabs/MarkerPrefabs.h"
+#include "game/prefabs/PrefabRegistry.h"
+#include "tests/game/level/GamePlayControllerFixture.h"
+#include "tests/game/level/LevelTestSupport.h"
+
+namespace playtest {
+namespace {
+
+std::string Map(const std::string& objects) {
+    return R"({"type": "map", "version": "1.10", "orientation": "orthogonal", "infinite": false,
+  "width": 10, "height": 4, "tilewidth": 64, "tileheight": 64, "tilesets": [],
+  "layers": [{"type": "objectgroup", "name": "objects", "objects": [
+    {"id": 99, "name": "start", "type": "StartLevel", "x": 0, "y": 192, "point": true},)" +
+           objects + "]}]}";
+}
+
+struct Loaded {
+    LevelScene scene{{.withBall = false}};
+    LevelLoadResult result;
+    GameObject* Object(int id) { return result.objectsById.count(id) ? result.objectsById[id].Get() : nullptr; }
+};
+
+void Load(Loaded& l, const std::string& objects, const char* tag) {
+    PrefabRegistry registry;
+    RegisterMarkerPrefabs(registry);
+    RegisterLevelObjectPrefabs(registry);
+    rb::game::test::ScratchDir dir(tag);
+    l.result = LevelLoader::Load(*l.scene.scene, dir.Write("level.tmj", Map(objects)), registry);
+}
+
+TEST(LevelObjectPrefabsTest, BuildsEachObjectWithItsAreaAndDefaults) {
+    Loaded l;
+    Load(l, R"(
+      {"id": 1, "name": "c", "type": "Coin", "x": 64, "y": 64, "point": true},
+      {"id": 2, "name": "s", "type": "Star", "x": 128, "y": 64, "point": true,
+       "properties": [{"name": "radius", "type": "float", "value": 0.6}]},
+      {"id": 3, "name": "cp", "type": "CheckPoint", "x": 192, "y": 0, "width": 64, "height": 128,
+       "properties": [{"name": "playSound", "type": "bool", "value": false}]},
+      {"id": 4, "name": "exit", "type": "ExitGate", "x": 448, "y": 64, "width": 64, "height": 128,
+       "properties": [{"name": "target", "type": "object", "value": 5}]},
+      {"id": 5, "name": "goal", "type": "Marker", "x": 500, "y": 100, "point": true},
+      {"id": 6, "name": "lava", "type": "DamageToBall", "x": 256, "y": 192, "width": 128, "height": 64,
+       "properties": [{"name": "damageType", "type": "string", "value": "Fire"},
+                      {"name": "damage", "type": "int", "value": 3},
+                      {"name": "lostLifeWhenDie", "type": "bool", "value": false}]})",
+         "objects");
+    ASSERT_TRUE(l.result.ok()) << l.result.error;
+
+    auto* coin = l.Object(1)->GetComponent<Coin>();
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->mask, 1u << Physics2D::NameToLayer("Ball"));
+    EXPECT_FLOAT_EQ(l.Object(1)->GetComponent<CircleCollider2D>()->radius(), 0.35f);
+    EXPECT_TRUE(l.Object(1)->GetComponent<CircleCollider2D>()->isTrigger());
+
+    ASSERT_TRUE(l.Object(2)->GetComponent<Star>());
+    EXPECT_FLOAT_EQ(l.Object(2)->GetComponent<CircleCollider2D>()->radius(), 0.6f);
+
+    auto* cp = l.Object(3)->GetComponent<CheckPoint>();
+    ASSERT_TRUE(cp);
+    EXPECT_FALSE(cp->playSound);
+
+    auto* gate = l.Object(4)->GetComponent<Gate>();
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->target.Get(), l.Object(5));
+
+    auto* hazard = l.Object(6)->GetComponent<DamageToBall>();
+    ASSERT_TRUE(hazard);
+    EXPECT_EQ(hazard->damageType, DamageType::Fire);
+    EXPECT_EQ(hazard->Damage(), 3);
+    EXPECT_FALSE(hazard->lostLifeWhenDie);
+}
+
+TEST(LevelObjectPrefabsTest, TheRelaysReachTheObjects) {
+    Loaded l;
+    Load(l, R"({"id": 1, "name": "c", "type": "Coin", "x": 64, "y": 64, "point": true})", "relay");
+    ASSERT_TRUE(l.result.ok()) << l.result.error;
+    GameObject* collector = l.scene.Body("Collector", l.Object(1)->transform().Position(), "Ball");
+    collector->GetComponent<CircleCollider2D>()->SetTrigger(false);
+    collector->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    l.scene.Run(0.2);
+    EXPECT_TRUE(l.Object(1)->GetComponent<Coin>()->collected());
+    EXPECT_EQ(l.scene.controller->totalCoin, l.scene.data->coinValueInGame);
+}
+
+TEST(LevelObjectPrefabsTest, BadHazardValuesStopTheLoadNamingTheProperty) {
+    struct Case {
+        const char* properties;
+        const char* property;
+    } cases[] = {
+        {R"([{"name": "damageType", "type": "string", "value": "Lava"}])", "damageType"},
+        {R"([{"name": "damage", "type": "int", "value": -2}])", "damage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        Loaded l;
+        Load(l, std::string(R"({"id": 7, "name": "bad", "type": "DamageToBall", "x": 0, "y": 0, "width": 64, "height": 64, "properties": )") +
+                    c.properties + "}",
+             "bad");
+        EXPECT_FALSE(l.result.ok());
+        EXPECT_NE(l.result.error.find("'bad'"), std::string::npos) << l.result.error;
+        EXPECT_NE(l.result.error.find(std::string("'") + c.property + "'"), std::string::npos) << l.result.error;
+    }
+}
+
+}  // namespace
+}  // namespace playtest
