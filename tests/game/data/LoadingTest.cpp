@@ -157,6 +157,17 @@ TEST_F(LoadingTest, TheBarFillsWhileTheGameIsPaused) {
     EXPECT_FALSE(Shown());
 }
 
+TEST_F(LoadingTest, ALoadingScreenDestroyedMidLoadLetsTheSceneThrough) {
+    loading->loadingDuration = 5.0f;
+    ASSERT_TRUE(loading->LoadScene("Target", false));
+    engine.RunFrames(5);
+    Destroy(loading->gameObject());
+    EXPECT_TRUE(RunUntilScene("Target", 0.5f)) << "a held load would block every later scene change";
+    engine.scenes().LoadScene("Start");
+    engine.RunFrames(1);
+    EXPECT_EQ(ActiveName(), "Start");
+}
+
 TEST_F(LoadingTest, TheNewestLoadingScreenWins) {
     GameObject* other = engine.scenes().activeScene()->CreateObject("OtherLoading");
     auto* newer = other->AddComponent<Loading>();
