@@ -25,8 +25,6 @@ void BallHealth::Init(BallController* controller) { _controller = controller; }
 
 void BallHealth::Start() { currentHp = maxHp; }
 
-void BallHealth::OnDisable() { _blink.Kill(); }
-
 void BallHealth::SetCanDamage(bool value) {
     if (BallController* c = _controller.Get()) c->SetCanDamage(value);
 }

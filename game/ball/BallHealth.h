@@ -28,7 +28,6 @@ public:
 
     void Init(BallController* controller);
     void Start() override;
-    void OnDisable() override;
 
     void SetInviolable(bool active) { _inviolable = active; }
     bool inviolable() const { return _inviolable; }

@@ -2,6 +2,8 @@
 
 #include "BallFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/platform/KeyValueStore.h"
+#include "game/data/GameDataManager.h"
 
 using namespace balltest;
 
@@ -129,4 +131,21 @@ TEST(BallAnimation, ExtrasChainOnTrackOne) {
     SkeletonOf(s).ClearTrack(1);
     s.controller->animation->PlayMix();
     EXPECT_EQ(SkeletonOf(s).CurrentAnimationName(1), "");
+}
+
+TEST(BallAnimation, InitWearsTheSkinTheDataManagerNamesForPlay) {
+    BallScene s;
+    GameObject* dataObject = s.scene->CreateObject("GameData");
+    auto* data = dataObject->AddComponent<GameDataManager>();
+    data->saveService = std::make_shared<platform::KeyValueStore>("");
+    data->startData = StartData{1, 3, "classic"};
+    data->LoadUserData();
+    data->UnlockSkin("panda");
+    data->SetSkin("panda");
+    ASSERT_EQ(data->GetSkinInGame(), "panda");
+    s.Floor();
+    s.MakeBall();
+    s.engine.RunFrames(1);
+    EXPECT_EQ(SkeletonOf(s).skeleton()->SkinName(), "panda");
+    EXPECT_EQ(SkeletonOf(s).CurrentAnimationName(0), "idle");
 }
