@@ -354,6 +354,8 @@ private:
                 return Fail(where + ": 'gid' is not a tile id");
             obj.gid = ClearFlipBits(static_cast<uint32_t>(g.get<int64_t>()));
             obj.shape = ObjectShape::Tile;
+            // Tiled lets a tile object take its class from its tile.
+            if (const TilesetTile* tile = map_.TileFor(obj.gid); tile && obj.className.empty()) obj.className = tile->className;
         }
         return ReadProperties(o, obj.properties, where);
     }

@@ -130,6 +130,20 @@ TEST(TiledMap, ReadsAnExternalTilesetNextToTheMap) {
     EXPECT_EQ(map->TilesetFor(13), nullptr);
 }
 
+TEST(TiledMap, ATileObjectTakesItsClassFromItsTileUnlessItHasOne) {
+    const json tileset = json::array({{{"firstgid", 1}, {"name", "props"}, {"tilecount", 2}, {"tilewidth", 32}, {"tileheight", 32},
+                                       {"tiles", json::array({{{"id", 1}, {"type", "Coin"}}})}}});
+    const json objects = json::array({{{"id", 1}, {"gid", 2}, {"width", 32}, {"height", 32}},
+                                      {{"id", 2}, {"gid", 2}, {"type", "Star"}, {"width", 32}, {"height", 32}},
+                                      {{"id", 3}, {"gid", 1}, {"width", 32}, {"height", 32}}});
+    std::string error;
+    auto map = ParseOrFail(MapWith(objects, tileset), error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_EQ(map->FindObject(1)->className, "Coin");
+    EXPECT_EQ(map->FindObject(2)->className, "Star");
+    EXPECT_EQ(map->FindObject(3)->className, "");
+}
+
 TEST(TiledMap, ReadsLayersInsideGroups) {
     json m = MapWith(json::array());
     json inner = m["layers"];
