@@ -61,8 +61,18 @@ std::optional<json> ReadJson(const fs::path& path) {
     std::ifstream in(path);
     if (!in) return std::nullopt;
     json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return std::nullopt;
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     return doc;
+}
+
+// Fields read without throwing: a value of the wrong type reads as the fallback.
+int IntField(const json& object, const char* key, int fallback = 0) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+std::string StringField(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 std::vector<Rect> GridCells(int count, int columns, int rows) {
@@ -111,8 +121,8 @@ std::vector<fs::path> SortedFiles(const fs::path& folder, const char* extension)
 
 // Unlock rule of each catalogue skin, for the caption.
 std::string UnlockCaption(const json& skin) {
-    std::string type = skin.value("unlockType", "");
-    if (type == "Level") return "level " + std::to_string(skin.value("unlockValue", 0));
+    std::string type = StringField(skin, "unlockType");
+    if (type == "Level") return "level " + std::to_string(IntField(skin, "unlockValue"));
     if (type == "None") return "starter";
     return type;
 }
@@ -212,7 +222,7 @@ std::vector<std::string> GallerySkinNames(const std::string& catalogue) {
     std::vector<std::string> names;
     if (auto doc = ReadJson(catalogue); doc && (*doc)["skinList"].is_array())
         for (const json& skin : (*doc)["skinList"])
-            if (skin.contains("skinName") && skin["skinName"].is_string()) names.push_back(skin["skinName"]);
+            if (std::string name = StringField(skin, "skinName"); !name.empty()) names.push_back(name);
     if (auto ball = SkeletonLibrary::Default().Get("ball"))
         for (const std::string& skin : ball->SkinNames())
             if (std::find(names.begin(), names.end(), skin) == names.end()) names.push_back(skin);
@@ -228,11 +238,11 @@ std::vector<GalleryPage> PlanGallery(const GallerySources& sources) {
         if (!doc || !(*doc)["regions"].is_array()) continue;
         std::vector<GalleryItem> items;
         for (const json& region : (*doc)["regions"]) {
-            if (!region.contains("name") || !region["name"].is_string()) continue;
+            if (!region.is_object() || StringField(region, "name").empty()) continue;
             GalleryItem item;
             item.kind = GalleryItemKind::Region;
-            item.name = region["name"];
-            item.caption = std::to_string(region.value("w", 0)) + "x" + std::to_string(region.value("h", 0));
+            item.name = StringField(region, "name");
+            item.caption = std::to_string(IntField(region, "w")) + "x" + std::to_string(IntField(region, "h"));
             items.push_back(std::move(item));
         }
         GalleryPage base;
@@ -246,7 +256,7 @@ std::vector<GalleryPage> PlanGallery(const GallerySources& sources) {
         std::map<std::string, std::string> unlock;
         if (auto doc = ReadJson(sources.skinCatalogue); doc && (*doc)["skinList"].is_array())
             for (const json& skin : (*doc)["skinList"])
-                if (skin.contains("skinName") && skin["skinName"].is_string()) unlock[skin["skinName"]] = UnlockCaption(skin);
+                if (std::string name = StringField(skin, "skinName"); !name.empty()) unlock[name] = UnlockCaption(skin);
         std::vector<GalleryItem> items;
         for (const std::string& skin : GallerySkinNames(sources.skinCatalogue)) {
             GalleryItem item;

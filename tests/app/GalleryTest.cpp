@@ -111,7 +111,8 @@ TEST_F(GalleryTest, ShowsEveryRegionSkinAndSkeletonOnceAndEachDraws) {
         for (const auto& region : doc["regions"]) regions.insert(region["name"].get<std::string>());
     }
     std::set<std::string> skins;
-    for (const auto& skin : ReadJson(kContent + "/catalogues/skins.json")["skinList"])
+    json catalogue = ReadJson(kContent + "/catalogues/skins.json");
+    for (const auto& skin : catalogue["skinList"])
         skins.insert(skin["skinName"].get<std::string>());
     auto ball = rb::SkeletonLibrary::Default().Get("ball");
     ASSERT_TRUE(ball);
@@ -262,4 +263,39 @@ TEST_F(GalleryTest, ArrowKeysTurnThePagesAndStopAtTheEnds) {
     engine.RunFrames(2);
     EXPECT_EQ(press(rb::Key::RightArrow), rb::app::GallerySceneName(pages - 1));
     EXPECT_FALSE(quiet.Contains("not registered")) << "turned past the last page";
+}
+
+// Damaged indexes and catalogue entries are passed over; what is sound in them still shows.
+TEST_F(GalleryTest, DamagedSourcesAreSkippedWithoutThrowing) {
+    rb::ScopedLogCapture quiet;
+    fs::path dir = fs::temp_directory_path() /
+                   ("rb_gallery_damaged_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir / "atlases");
+    const std::pair<const char*, const char*> indexes[] = {
+        {"array.json", "[1, 2, 3]"},
+        {"text.json", "not json at all"},
+        {"regions_number.json", R"({"regions": 5})"},
+        {"mixed.json", R"({"regions": [5, {"name": 3}, {"w": 4}, {"name": "props/coin", "w": "big", "h": null}]})"},
+    };
+    for (const auto& [name, text] : indexes) std::ofstream(dir / "atlases" / name) << text;
+    std::ofstream(dir / "skins.json") << R"({"skinList": [7, {"skinName": 5},
+        {"skinName": "classic", "unlockType": 4, "unlockValue": "x"}, {"skinName": "lime", "unlockType": "Level", "unlockValue": "two"}]})";
+
+    std::vector<rb::app::GalleryPage> plan;
+    EXPECT_NO_THROW(plan = rb::app::PlanGallery({(dir / "atlases").string(), (dir / "skins.json").string()}));
+    fs::remove_all(dir);
+
+    std::map<std::string, std::string> captions;
+    for (const auto& page : plan)
+        for (const auto& item : page.items)
+            if (item.kind != GalleryItemKind::Skeleton) captions[item.name] = item.caption;
+    ASSERT_TRUE(captions.count("props/coin"));
+    EXPECT_EQ(captions["props/coin"], "0x0");
+    ASSERT_TRUE(captions.count("classic"));
+    EXPECT_EQ(captions["lime"], "level 0");
+    // Only the sound region came through from the indexes.
+    size_t regions = 0;
+    for (const auto& page : plan)
+        for (const auto& item : page.items) regions += item.kind == GalleryItemKind::Region;
+    EXPECT_EQ(regions, 1u);
 }
