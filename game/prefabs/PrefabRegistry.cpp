@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/prefabs/BackgroundPrefab.h"
+#include "game/prefabs/LevelObjectPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
 #include "game/prefabs/TerrainPrefab.h"
 
@@ -78,6 +79,7 @@ void RegisterGamePrefabs(PrefabRegistry& registry) {
     RegisterMarkerPrefabs(registry);
     RegisterTerrainPrefab(registry);
     RegisterBackgroundPrefab(registry);
+    RegisterLevelObjectPrefabs(registry);
 }
 
 }  // namespace rb::game
