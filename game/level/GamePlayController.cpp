@@ -4,6 +4,9 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/CameraRoomSet.h"
+#include "engine/camera/ScreenTransition.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
@@ -11,7 +14,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/ball/BallAnimation.h"
 #include "game/ball/BallController.h"
 #include "game/data/GameDataManager.h"
@@ -60,6 +65,7 @@ void GamePlayController::DeclareOperations(OperationRegistry& r) {
     r.Add<GamePlayController>("TouchMoveRight", &GamePlayController::TouchMoveRight);
     r.Add<GamePlayController>("TouchJump", &GamePlayController::TouchJump);
     r.Add<GamePlayController>("SetXCoin", &GamePlayController::SetXCoin);
+    r.Add<GamePlayController>("SetBossHealth", &GamePlayController::SetBossHealth);
 }
 
 GameDataManager* GamePlayController::Data() const { return GameDataManager::Instance(); }
@@ -71,7 +77,12 @@ void GamePlayController::Awake() {
     }
 }
 
-void GamePlayController::OnDestroy() { ReleaseInstance(); }
+void GamePlayController::OnDestroy() {
+    // The transition may outlive the level (it can sit with the long-lived objects).
+    if (ScreenTransition* transition = _transition.Get(); transition && _enterListener)
+        transition->enterEnded.Remove(_enterListener);
+    ReleaseInstance();
+}
 
 void GamePlayController::Start() {
     GameDataManager* data = Data();
@@ -83,7 +94,21 @@ void GamePlayController::Start() {
     }
     ball = BallController::Instance();
     if (BallController* b = ball.Get()) b->SetLevel(this);
-    GameDataManager::FirstOpen = false;
+    if (GameDataManager::FirstOpen) {
+        GameDataManager::FirstOpen = false;
+    } else if (auto* transition = ScreenTransition::Main()) {
+        // After a scene change the level starts again once the screen is uncovered.
+        WeakRef<GamePlayController> self(this);
+        _transition = transition;
+        _enterListener = transition->enterEnded.Add([self] {
+            if (auto* c = self.Get(); c && c->gameState == GameState::Playing) c->StartGame();
+        });
+        transition->StartEnter();
+    }
+    if (auto* rig = CameraRig::Main()) {
+        rig->ClearTargets();
+        if (BallController* b = ball.Get()) rig->AddTarget(b->gameObject());
+    }
     if (auto* sound = SoundInGameManager::Instance()) sound->PlayBgmSound();
 
     const std::string title = scene() ? scene()->name() : std::string();
@@ -388,6 +413,44 @@ void GamePlayController::Lose() {
         return;
     }
     LoadMenu();
+}
+
+// --- Boss room ---
+
+void GamePlayController::ActiveRoom(CameraRoomSet* roomSet, std::function<void()> complete) {
+    if (BallController* b = ball.Get()) b->CancelAllMove();
+    room = roomSet;
+    gameState = GameState::Pause;
+    if (roomSet) roomSet->EnterRoom(0);
+    StartRoutine(WarningRoutine(std::move(complete)));
+    if (auto* sound = SoundInGameManager::Instance()) sound->PlayBossFightSound();
+}
+
+Routine GamePlayController::WarningRoutine(std::function<void()> complete) {
+    if (CanvasGroup* banner = bossWarning.Get()) {
+        banner->gameObject()->SetActive(true);
+        banner->alpha = 1.0f;
+        WeakRef<CanvasGroup> ref(banner);
+        Tweens::Value(1.0f, 0.0f, kWarningFadeSeconds,
+                      [ref](float a) {
+                          if (CanvasGroup* g = ref.Get()) g->alpha = a;
+                      })
+            .SetEase(Ease::InOutSine)
+            .SetLoops(kWarningFades, LoopType::Restart)
+            .SetTarget(*banner);
+    }
+    co_await WaitForSeconds(kWarningFadeSeconds * kWarningFades);
+    gameState = GameState::Playing;
+    if (CanvasGroup* banner = bossWarning.Get()) banner->gameObject()->SetActive(false);
+    if (complete) complete();
+    SetShown(bossGroup, true);
+}
+
+void GamePlayController::SetBossHealth(float percent) {
+    if (UiImage* bar = bossHp.Get()) bar->SetFillAmount(std::clamp(percent, 0.0f, 1.0f));
+    if (percent > 0) return;
+    SetShown(bossGroup, false);
+    if (CameraRoomSet* r = room.Get()) r->ExitRoom();
 }
 
 // --- Touch ---

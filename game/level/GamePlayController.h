@@ -17,8 +17,12 @@
 #include "game/services/ILogService.h"
 
 namespace rb {
+class CameraRoomSet;
+class CanvasGroup;
 class OperationRegistry;
+class ScreenTransition;
 class Text;
+class UiImage;
 }  // namespace rb
 
 namespace rb::game {
@@ -34,6 +38,8 @@ public:
     static constexpr int kLevelsLeadingStraightOn = 2;  // winning these for the first time skips the menu
     static constexpr float kReviveWaitSeconds = 0.5f;   // scaled
     static constexpr float kLifeFlightSeconds = 1.0f;   // scaled
+    static constexpr float kWarningFadeSeconds = 0.75f;  // one fade of the boss warning, scaled
+    static constexpr int kWarningFades = 5;
 
     WeakRef<BallController> ball;
     WeakRef<CheckPoint> currentCheckPoint;
@@ -56,6 +62,9 @@ public:
     WeakRef<GameObject> magnetIcon;
     WeakRef<GameObject> xCoinTransform;
     WeakRef<GameObject> bossGroup;
+    WeakRef<UiImage> bossHp;
+    WeakRef<CanvasGroup> bossWarning;
+    WeakRef<CameraRoomSet> room;  // the boss room entered last
 
     // Where the level reaches the popups and the scene flow. Unset popups are treated as
     // closed at once (the revive offer as refused); unset loads go through SceneLoader.
@@ -101,6 +110,12 @@ public:
     void Lose();
     void OpenPause();
 
+    // Boss room: stops the ball, pauses the level, confines the camera to the room set's first
+    // room and plays the warning; `complete` runs when the warning ends (the boss comes in).
+    void ActiveRoom(CameraRoomSet* roomSet, std::function<void()> complete);
+    // 0..1; at 0 or below the boss bar hides and the camera follows the ball again.
+    void SetBossHealth(float percent);
+
     void TouchMoveLeft(bool release);
     void TouchMoveRight(bool release);
     void TouchJump(bool release);
@@ -118,10 +133,13 @@ private:
     void RefreshHud();
     bool TouchBlocked() const;
     Routine ReviveRoutine();
+    Routine WarningRoutine(std::function<void()> complete);
     void StartRevive();
     void LogEvent(const std::string& name, const LogParameters& params = {});
     GameDataManager* Data() const;
 
+    WeakRef<ScreenTransition> _transition;
+    uint32_t _enterListener = 0;
     bool _winStarted = false;
     bool _reviving = false;
     bool _lost = false;

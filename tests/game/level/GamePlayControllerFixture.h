@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/ScreenTransition.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -24,17 +25,40 @@
 #include "game/level/GamePlayController.h"
 #include "game/level/StartLevel.h"
 #include "game/prefabs/BallPrefab.h"
+#include "game/services/ILogService.h"
+#include "game/services/LogEventManager.h"
 
 namespace playtest {
 
 using namespace rb;
 using namespace rb::game;
 
+struct LogLine {
+    std::string name;
+    LogParameters params;
+};
+
+// Keeps what the level sends to analytics, in order.
+class RecordingLog final : public ILogService {
+public:
+    RecordingLog(std::vector<LogLine>* lines, std::vector<std::pair<std::string, std::string>>* properties)
+        : lines_(lines), properties_(properties) {}
+    void Init() override {}
+    void LogEvent(const std::string& name) override { lines_->push_back({name, {}}); }
+    void LogEvent(const std::string& name, const LogParameters& p) override { lines_->push_back({name, p}); }
+    void LogUSerProperties(const std::string& k, const std::string& v) override { properties_->emplace_back(k, v); }
+
+private:
+    std::vector<LogLine>* lines_;
+    std::vector<std::pair<std::string, std::string>>* properties_;
+};
+
 struct LevelOptions {
     int level = 2;
     int frontier = 2;
     int lives = 3;
     bool withBall = true;
+    bool afterSceneChange = false;  // not the first level since start: the screen transition runs
 };
 
 class LevelScene {
@@ -43,13 +67,16 @@ public:
         : store(sharedStore ? std::move(sharedStore) : std::make_shared<platform::KeyValueStore>("")) {
         PhysicsSettings::Global().ResetToDefaults();
         PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
-        GameDataManager::FirstOpen = true;
+        GameDataManager::FirstOpen = !o.afterSceneChange;
         scene = &engine.scenes().CreateEmptyActiveScene("Level " + std::to_string(o.level));
 
         data = scene->CreateObject("GameData")->AddComponent<GameDataManager>();
         data->saveService = store;
         data->startData = StartData{o.frontier, o.lives, "classic"};
         data->LoadUserData();
+
+        auto* log = scene->CreateObject("Analytics")->AddComponent<LogEventManager>();
+        log->SetService(std::make_unique<RecordingLog>(&events, &userProperties));
 
         GameObject* floor = scene->CreateObject("Floor");
         floor->SetLayer(Physics2D::NameToLayer("Ground"));
@@ -82,6 +109,7 @@ public:
             reviveClose = std::move(close);
         };
 
+        if (o.afterSceneChange) transition = scene->CreateObject("Transition")->AddComponent<ScreenTransition>();
         if (o.withBall) {
             ballObj = BallPrefab::Create(*scene, {0, 0.5f, 0});
             ball = ballObj->GetComponent<BallController>();
@@ -89,6 +117,12 @@ public:
         engine.RunFrames(1);
     }
     ~LevelScene() { PhysicsSettings::Global().ResetToDefaults(); }
+
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> names;
+        for (const LogLine& l : events) names.push_back(l.name);
+        return names;
+    }
 
     void Run(double seconds) { engine.RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
 
@@ -103,6 +137,9 @@ public:
         return g;
     }
 
+    // Declared before the engine so that they outlive the scene that writes to them.
+    std::vector<LogLine> events;
+    std::vector<std::pair<std::string, std::string>> userProperties;
     Engine engine{{.deterministic = true}};
     std::shared_ptr<platform::KeyValueStore> store;
     Scene* scene = nullptr;
@@ -115,6 +152,7 @@ public:
     std::vector<GameObject*> stars;
     Text* lifeText = nullptr;
     Text* coinText = nullptr;
+    ScreenTransition* transition = nullptr;
 
     std::vector<int> loadedLevels;
     int menuLoads = 0;

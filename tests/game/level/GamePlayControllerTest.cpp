@@ -5,28 +5,12 @@
 #include "engine/core/Time.h"
 #include "game/ball/BallHealth.h"
 #include "game/data/SkinData.h"
-#include "game/services/LogEventManager.h"
 #include "tests/game/level/GamePlayControllerFixture.h"
 
 namespace playtest {
 namespace {
 
-class RecordingLog final : public ILogService {
-public:
-    struct Line {
-        std::string name;
-        LogParameters params;
-    };
-    std::vector<Line>* lines;
-    std::vector<std::pair<std::string, std::string>>* properties;
-    RecordingLog(std::vector<Line>* l, std::vector<std::pair<std::string, std::string>>* p) : lines(l), properties(p) {}
-    void Init() override {}
-    void LogEvent(const std::string& name) override { lines->push_back({name, {}}); }
-    void LogEvent(const std::string& name, const LogParameters& p) override { lines->push_back({name, p}); }
-    void LogUSerProperties(const std::string& k, const std::string& v) override { properties->emplace_back(k, v); }
-};
-
-std::string Param(const RecordingLog::Line& line, const std::string& key) {
+std::string Param(const LogLine& line, const std::string& key) {
     for (const auto& [k, v] : line.params)
         if (k == key) return v.Text();
     return "<none>";
@@ -275,21 +259,54 @@ TEST(GamePlayControllerTest, CagedSkinIsOfferedOnTheFirstWinOnlyBeforeGoingOn) {
     }
 }
 
-TEST(GamePlayControllerTest, AnalyticsLinesOfAFrontierWin) {
-    std::vector<RecordingLog::Line> lines;
-    std::vector<std::pair<std::string, std::string>> properties;
-    LevelScene s({.level = 3, .frontier = 3});
-    auto* log = s.scene->CreateObject("Log")->AddComponent<LogEventManager>();
-    log->SetService(std::make_unique<RecordingLog>(&lines, &properties));
-    s.engine.RunFrames(1);
-    s.controller->Win();
-    std::vector<std::string> names;
-    for (const auto& l : lines) names.push_back(l.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"level_complete", "level_3_finish"}));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(Param(lines[0], "level"), "lv_3");
-    EXPECT_EQ(Param(lines[0], "count"), "1");
-    EXPECT_EQ(properties, (std::vector<std::pair<std::string, std::string>>{{"currentLevel", "lv_3"}}));
+TEST(GamePlayControllerTest, AnalyticsLinesOfAFrontierWinAndALoss) {
+    {
+        LevelScene s({.level = 3, .frontier = 3});
+        ASSERT_EQ(s.EventNames(), std::vector<std::string>{"level_start"});
+        EXPECT_EQ(Param(s.events[0], "level"), "lv_3");
+        s.events.clear();
+        s.controller->Win();
+        EXPECT_EQ(s.EventNames(), (std::vector<std::string>{"level_complete", "level_3_finish"}));
+        ASSERT_FALSE(s.events.empty());
+        EXPECT_EQ(Param(s.events[0], "level"), "lv_3");
+        EXPECT_EQ(Param(s.events[0], "count"), "1");
+        EXPECT_EQ(s.userProperties, (std::vector<std::pair<std::string, std::string>>{{"currentLevel", "lv_3"}}));
+    }
+    {
+        // A replay of level 3 is no frontier win: no finish event, no user property.
+        LevelScene s({.level = 3, .frontier = 6});
+        s.events.clear();
+        s.controller->Win();
+        EXPECT_EQ(s.EventNames(), std::vector<std::string>{"level_complete"});
+        EXPECT_TRUE(s.userProperties.empty());
+    }
+    {
+        LevelScene s({.level = 6, .frontier = 6, .lives = 1});
+        s.events.clear();
+        s.controller->PauseWhenBallDie();
+        s.controller->BallDie(true);
+        s.reviveClose();
+        ASSERT_EQ(s.EventNames(), std::vector<std::string>{"level_fail"});
+        EXPECT_EQ(Param(s.events[0], "level"), "lv_6");
+    }
+}
+
+TEST(GamePlayControllerTest, AfterASceneChangeTheLevelStartsAgainWhenTheScreenIsUncovered) {
+    struct Case {
+        bool afterSceneChange;
+        int starts;
+    } cases[] = {{false, 1}, {true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterSceneChange ? "after a scene change" : "first level since start");
+        LevelScene s({.afterSceneChange = c.afterSceneChange});
+        EXPECT_EQ(s.controller->gameState, GameState::Playing);  // playable from the first frame
+        s.Run(3.0);
+        EXPECT_FALSE(s.transition && s.transition->isRunning());
+        int starts = 0;
+        for (const std::string& name : s.EventNames()) starts += name == "level_start" ? 1 : 0;
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_FALSE(GameDataManager::FirstOpen);
+    }
 }
 
 TEST(GamePlayControllerTest, TouchReachesTheBallOnlyWhilePlayingOrDead) {
