@@ -45,8 +45,11 @@ TEST(BallAnimation, MoodCallsOnADeadBallAreIgnoredButSmileWithoutAControllerPlay
     s.engine.RunFrames(1);
     Kill(s, DamageType::Enemy);
     ASSERT_EQ(SkeletonOf(s).CurrentAnimationName(0), "die");
-    for (auto call : {&BallAnimation::PlayIdle, &BallAnimation::PlaySmile, &BallAnimation::PlayHurt}) {
-        (s.controller->animation->*call)();
+    using Mood = void (BallAnimation::*)();
+    const Mood moods[] = {&BallAnimation::PlayIdle, &BallAnimation::PlaySmile, &BallAnimation::PlayHurt};
+    BallAnimation* ballAnimation = s.controller->animation;
+    for (Mood call : moods) {
+        (ballAnimation->*call)();
         EXPECT_EQ(SkeletonOf(s).CurrentAnimationName(0), "die");
     }
 
