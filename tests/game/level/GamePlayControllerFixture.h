@@ -25,6 +25,9 @@
 #include "game/level/GamePlayController.h"
 #include "game/level/StartLevel.h"
 #include "game/prefabs/BallPrefab.h"
+#include "engine/platform/Device.h"
+#include "game/services/AdManager.h"
+#include "game/services/IAdClient.h"
 #include "game/services/ILogService.h"
 #include "game/services/LogEventManager.h"
 
@@ -59,6 +62,8 @@ struct LevelOptions {
     int lives = 3;
     bool withBall = true;
     bool afterSceneChange = false;  // not the first level since start: the screen transition runs
+    bool showBanner = false;
+    std::function<std::unique_ptr<IAdClient>()> adClient = nullptr;  // set: the scene has the ad facade
 };
 
 class LevelScene {
@@ -74,6 +79,15 @@ public:
         data->saveService = store;
         data->startData = StartData{o.frontier, o.lives, "classic"};
         data->LoadUserData();
+        data->showBannerInGame = o.showBanner;
+        data->minLevelShowInterstitial = 1;
+        if (o.adClient) {
+            platform::Device::SetNetworkOverride(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+            AdManager::clientFactory = o.adClient;
+            ads = scene->CreateObject("Ads")->AddComponent<AdManager>();
+            ads->showNoInternet = [] {};
+            ads->showToast = [](const std::string&) {};
+        }
 
         auto* log = scene->CreateObject("Analytics")->AddComponent<LogEventManager>();
         log->SetService(std::make_unique<RecordingLog>(&events, &userProperties));
@@ -116,7 +130,11 @@ public:
         }
         engine.RunFrames(1);
     }
-    ~LevelScene() { PhysicsSettings::Global().ResetToDefaults(); }
+    ~LevelScene() {
+        PhysicsSettings::Global().ResetToDefaults();
+        AdManager::clientFactory = nullptr;
+        platform::Device::SetNetworkOverride(std::nullopt);
+    }
 
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
@@ -153,6 +171,7 @@ public:
     Text* lifeText = nullptr;
     Text* coinText = nullptr;
     ScreenTransition* transition = nullptr;
+    AdManager* ads = nullptr;
 
     std::vector<int> loadedLevels;
     int menuLoads = 0;

@@ -10,6 +10,30 @@
 namespace playtest {
 namespace {
 
+// Holds the interstitial until the test reports it; counts the banner calls.
+struct HeldAdClient final : IAdClient {
+    struct Counts {
+        int interstitials = 0, bannerShows = 0, bannerHides = 0;
+        Result pending;
+    };
+    explicit HeldAdClient(Counts* c) : counts(c) {}
+    Counts* counts;
+    void Initialized() override {}
+    void OnApplicationPause(bool) override {}
+    bool IsRewardVideoLoaded() override { return true; }
+    void ShowRewardVideo(Result) override {}
+    bool IsInterstitialLoaded() override { return true; }
+    void ShowInterstitial(Result cb) override {
+        ++counts->interstitials;
+        counts->pending = std::move(cb);
+    }
+    void ShowBannerAd(Result cb) override {
+        ++counts->bannerShows;
+        if (cb) cb(true);
+    }
+    void HideBannerAd() override { ++counts->bannerHides; }
+};
+
 std::string Param(const LogLine& line, const std::string& key) {
     for (const auto& [k, v] : line.params)
         if (k == key) return v.Text();
@@ -306,6 +330,22 @@ TEST(GamePlayControllerTest, AfterASceneChangeTheLevelStartsAgainWhenTheScreenIs
         for (const std::string& name : s.EventNames()) starts += name == "level_start" ? 1 : 0;
         EXPECT_EQ(starts, c.starts);
         EXPECT_FALSE(GameDataManager::FirstOpen);
+    }
+}
+
+TEST(GamePlayControllerTest, BannerFollowsTheTuningAndTheLevelGoesOnOnlyAfterTheInterstitial) {
+    for (bool banner : {true, false}) {
+        SCOPED_TRACE(banner ? "banner in game" : "no banner in game");
+        HeldAdClient::Counts counts;
+        LevelScene s({.level = 5, .frontier = 5, .showBanner = banner,
+                      .adClient = [&counts] { return std::make_unique<HeldAdClient>(&counts); }});
+        EXPECT_EQ(counts.bannerShows, banner ? 1 : 0);
+        EXPECT_EQ(counts.bannerHides, banner ? 0 : 1);
+        s.controller->Win();
+        ASSERT_EQ(counts.interstitials, 1);
+        EXPECT_EQ(s.menuLoads, 0);
+        counts.pending(true);
+        EXPECT_EQ(s.menuLoads, 1);
     }
 }
 
