@@ -103,7 +103,8 @@ bool BallMovement::CheckIsGrounded() const {
     Vector2 size{box.width - kGroundCastNarrowing, box.height};
     if (size.x <= 0 || size.y <= 0) return false;
     Vector2 centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f};
-    auto hit = Physics2D::BoxCast(centre, size, {0, -1}, kGroundCastDistance, groundLayer);
+    // Trigger areas on a ground layer (a checkpoint flag) must not hide the ground beneath them.
+    auto hit = Physics2D::BoxCast(centre, size, {0, -1}, kGroundCastDistance, groundLayer, QueryTriggers::Ignore);
     if (!hit || !hit->collider || hit->collider->isTrigger()) return false;
     return hit->point.y < transform().Position().y;
 }

@@ -265,3 +265,21 @@ TEST(BallMovement, PushesTheBoxUnderItWhenDrivingAgainstGround) {
         }
     }
 }
+
+TEST(BallMovement, ATriggerOnTheGroundLayerIsNotGroundAndDoesNotHideIt) {
+    struct Case {
+        bool solidFloor;
+        bool grounded;
+    };
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "solid floor " << c.solidFloor);
+        BallScene s;
+        if (c.solidFloor) s.Floor();
+        GameObject* flag = s.Block("FlagArea", 0, 0.05f, 2.0f, 0.2f);
+        flag->GetComponent<BoxCollider2D>()->SetTrigger(true);
+        s.MakeBall({0, 0.5f});
+        s.body->SetSimulated(false);
+        s.engine.RunFrames(1);
+        EXPECT_EQ(s.movement().CheckIsGrounded(), c.grounded);
+    }
+}
