@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -64,7 +65,7 @@ void GamePlayController::DeclareOperations(OperationRegistry& r) {
     r.Add<GamePlayController>("TouchMoveLeft", &GamePlayController::TouchMoveLeft);
     r.Add<GamePlayController>("TouchMoveRight", &GamePlayController::TouchMoveRight);
     r.Add<GamePlayController>("TouchJump", &GamePlayController::TouchJump);
-    r.Add<GamePlayController>("SetXCoin", &GamePlayController::SetXCoin);
+    r.Add<GamePlayController>("SetXCoin", static_cast<void (GamePlayController::*)(int)>(&GamePlayController::SetXCoin));
     r.Add<GamePlayController>("SetBossHealth", &GamePlayController::SetBossHealth);
 }
 
@@ -172,6 +173,30 @@ void GamePlayController::CollectCoin(int value, GameObject* coinTransform) {
         coinValueTemplate("+" + std::to_string(gained), at);
     }
     RefreshHud();
+}
+
+void GamePlayController::SetXCoin(int value, const std::string& sprite, GameObject* itemTransform) {
+    if (value < 1) {
+        SetXCoin(value);
+        return;
+    }
+    SetXCoin(value);
+    GameObject* hudSlot = xCoinTransform.Get();
+    if (!hudSlot || !scene()) return;
+    GameObject* badge = scene()->CreateObject("xCoin", hudSlot);
+    Transform& t = badge->transform();
+    if (itemTransform) t.SetPosition(itemTransform->transform().Position());
+    t.SetLocalScale({0, 0, 0});
+    auto* image = badge->AddComponent<UiImage>();
+    image->spriteName = sprite;
+    image->SetNativeSize();
+    auto* canvas = badge->AddComponent<Canvas>();
+    canvas->SetSortingLayer(kBadgeSortingLayer);
+    canvas->SetSortingOrder(kBadgeSortingOrder);
+    Tweens::NewSequence()
+        .Append(Tweens::Scale(t, 1.2f, 0.5f).SetEase(Ease::OutCubic))
+        .AppendInterval(0.5f)
+        .Append(Tweens::LocalMove(t, {0, 0, 0}, 1.0f).SetEase(Ease::InSine));
 }
 
 void GamePlayController::SetXCoin(int value) {

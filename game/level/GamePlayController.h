@@ -40,6 +40,8 @@ public:
     static constexpr float kLifeFlightSeconds = 1.0f;   // scaled
     static constexpr float kWarningFadeSeconds = 0.75f;  // one fade of the boss warning, scaled
     static constexpr int kWarningFades = 5;
+    static constexpr const char* kBadgeSortingLayer = "Notification";
+    static constexpr int kBadgeSortingOrder = 10;
 
     WeakRef<BallController> ball;
     WeakRef<CheckPoint> currentCheckPoint;
@@ -97,6 +99,8 @@ public:
 
     void CollectCoin(int value, GameObject* coinTransform);
     void SetXCoin(int value);
+    // The same, with the multiplier's badge flying from the wheel's slot to the HUD.
+    void SetXCoin(int value, const std::string& sprite, GameObject* itemTransform);
     void CollectStar(GameObject* starTransform);
     void CollectHp(GameObject* hpTransform);
     void CollectMagnet(GameObject* magnetItem);

@@ -85,6 +85,29 @@ TEST(GamePlayControllerTest, MultiplierCountsOnlyTheCoinsAfterIt) {
     EXPECT_EQ(s.controller->totalCoin, 407);
 }
 
+TEST(GamePlayControllerTest, TheMultiplierBadgeGrowsAtTheSlotThenFliesIntoTheHud) {
+    LevelScene s;
+    GameObject* slot = s.scene->CreateObject("XCoinSlot");
+    slot->transform().SetPosition({-3, 4, 0});
+    slot->SetActive(false);
+    s.controller->xCoinTransform = slot;
+    GameObject* wheelSlot = s.scene->CreateObject("WheelSlot");
+    wheelSlot->transform().SetPosition({2, 1, 0});
+    s.controller->SetXCoin(2, "x2", wheelSlot);
+    EXPECT_TRUE(slot->activeSelf());
+    EXPECT_EQ(s.controller->xCoinValue, 2);
+    GameObject* badge = s.scene->Find("xCoin");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->parent(), slot);
+    EXPECT_NEAR(badge->transform().Position().x, 2.0f, 1e-4f);
+    s.Run(0.75);
+    EXPECT_NEAR(badge->transform().LocalScale().x, 1.2f, 1e-3f);
+    EXPECT_NEAR(badge->transform().Position().x, 2.0f, 1e-4f);  // still waiting at the slot
+    s.Run(1.5);
+    EXPECT_NEAR(badge->transform().LocalPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(badge->transform().LocalPosition().y, 0.0f, 1e-4f);
+}
+
 TEST(GamePlayControllerTest, StarsFillTheHudIconsInOrder) {
     LevelScene s;
     s.controller->CollectStar(nullptr);
