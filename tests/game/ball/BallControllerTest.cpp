@@ -2,7 +2,15 @@
 
 #include "BallFixture.h"
 #include "engine/core/OperationRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/services/Bgm.h"
+#include "game/services/Sfx.h"
+#include "game/services/SoundInGameManager.h"
+#include "game/services/SoundManager.h"
 #include "engine/physics/CircleCollider2D.h"
 
 using namespace balltest;
@@ -124,4 +132,33 @@ TEST(BallController, ArrowKeysMirrorTheTouchButtons) {
     input.KeyUp(Key::UpArrow);
     s.engine.RunFrames(1);
     EXPECT_FALSE(s.controller->holdJump());
+}
+
+TEST(BallController, WinHandsOverWhenTheWinCueHasPlayed) {
+    BallScene s;
+    platform::PlayerPrefs::DeleteKey("sfx");
+    GameObject* soundObject = s.scene->CreateObject("SoundManager");
+    auto* sound = soundObject->AddComponent<SoundManager>();
+    GameObject* sfxTemplate = s.scene->CreateObject("SfxTemplate");
+    sfxTemplate->AddComponent<AudioSource>();
+    sound->sfxTemplate = sfxTemplate->AddComponent<Sfx>();
+    sfxTemplate->SetActive(false);
+    s.scene->CreateObject("Bgm")->AddComponent<AudioSource>()->gameObject()->AddComponent<Bgm>();
+    auto* cues = s.scene->CreateObject("SoundInGame")->AddComponent<SoundInGameManager>();
+    constexpr double kCueSeconds = 0.5;
+    cues->win = AudioClip::Silence("win", kCueSeconds);
+    cues->ballWin = AudioClip::Silence("ballWin", 0.1);
+
+    s.Floor();
+    s.MakeBall();
+    s.Settle();
+    GameObject* goal = s.scene->CreateObject("Goal");
+    goal->transform().SetPosition({2, 1, 0});
+    s.controller->Win(goal);
+    s.Run(kCueSeconds - 0.1);
+    EXPECT_EQ(s.level->wins, 0) << "the cue is still playing";
+    s.Run(0.2);
+    EXPECT_EQ(s.level->wins, 1);
+    platform::PlayerPrefs::Close();
+    AudioSystem::Instance().mixer().Reset();
 }
