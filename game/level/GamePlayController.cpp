@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/CameraRoomSet.h"
 #include "engine/camera/ScreenTransition.h"
@@ -152,6 +153,7 @@ void GamePlayController::ShowHp(int count) {
 }
 
 void GamePlayController::SetSkin(const std::string& skin) {
+    if (SkeletonAnimation* view = ballUI.Get()) view->SetInitialSkinAndRebuild(skin);
     currentSkin = skin;
 }
 

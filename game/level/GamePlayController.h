@@ -21,6 +21,7 @@ class CameraRoomSet;
 class CanvasGroup;
 class OperationRegistry;
 class ScreenTransition;
+class SkeletonAnimation;
 class Text;
 class UiImage;
 }  // namespace rb
@@ -60,6 +61,7 @@ public:
     std::vector<WeakRef<GameObject>> hpList;
     WeakRef<Text> lifeText;
     WeakRef<Text> coinText;
+    WeakRef<SkeletonAnimation> ballUI;  // the ball in the HUD, wearing the current skin
     WeakRef<GameObject> lifeIcon;
     WeakRef<GameObject> magnetIcon;
     WeakRef<GameObject> xCoinTransform;

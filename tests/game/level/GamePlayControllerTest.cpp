@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Time.h"
 #include "game/ball/BallHealth.h"
 #include "game/data/SkinData.h"
@@ -106,6 +109,21 @@ TEST(GamePlayControllerTest, TheMultiplierBadgeGrowsAtTheSlotThenFliesIntoTheHud
     s.Run(1.5);
     EXPECT_NEAR(badge->transform().LocalPosition().x, 0.0f, 1e-4f);
     EXPECT_NEAR(badge->transform().LocalPosition().y, 0.0f, 1e-4f);
+}
+
+TEST(GamePlayControllerTest, TheHudBallWearsTheSkinOfTheRun) {
+    LevelScene s;
+    auto* view = s.scene->CreateObject("BallUI")->AddComponent<SkeletonAnimation>("ball");
+    ASSERT_TRUE(view->valid());
+    s.controller->ballUI = view;
+    const std::vector<std::string> names = SkinData::Instance()->GetAllSkinName();
+    ASSERT_GE(names.size(), 2u);
+    for (const std::string& skin : {names[1], names[0]}) {
+        s.controller->SetSkin(skin);
+        EXPECT_EQ(s.controller->currentSkin, skin);
+        ASSERT_TRUE(view->skeleton()->skin());
+        EXPECT_EQ(view->skeleton()->skin()->name, skin);
+    }
 }
 
 TEST(GamePlayControllerTest, StarsFillTheHudIconsInOrder) {
