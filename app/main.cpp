@@ -21,6 +21,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/level/LevelLoader.h"
+#include "game/scenes/GameScenes.h"
 
 namespace {
 
@@ -128,7 +130,11 @@ int main(int argc, char** argv) {
     }
     UiSystem::Get(engine);
 
-    std::string firstScene = options.scene.empty() ? "Demo" : options.scene;
+    // The game's scenes first, so the first scene is build position 0.
+    game::GameSceneOptions sceneOptions;
+    sceneOptions.shippedLevels = game::CountShippedLevels();
+    game::RegisterGameScenes(engine, sceneOptions);
+    std::string firstScene = options.scene.empty() ? std::string(game::kSplashScene) : options.scene;
     if (replay && options.scene.empty() && !replay->header.scene.empty()) firstScene = replay->header.scene;
     engine.scenes().Register("Demo", app::BuildDemoScene);
     app::RegisterGalleryScenes(engine.scenes());

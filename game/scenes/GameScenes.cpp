@@ -75,7 +75,8 @@ int ParseLevelSceneName(const std::string& name) {
 }
 
 void BuildSplashScene(Scene& scene, const GameSceneOptions& options) {
-    MakeLongLived<GameDataManager>(scene, "GameDataManager");
+    GameDataManager* data = MakeLongLived<GameDataManager>(scene, "GameDataManager");
+    if (options.shippedLevels > 0) data->maxLevel = options.shippedLevels;
     BuildLoadingScreen(scene);
     if (options.serviceFacades) BuildServiceFacades(scene);
     BuildPopupLayer(scene);

@@ -20,6 +20,9 @@ struct GameSceneOptions {
     bool serviceFacades = true;
     // Builds a level scene; unset: the stand-in.
     std::function<void(Scene&, int level)> levelBuilder;
+    // The number of level maps shipped; above 0 it replaces the authored maxLevel, so a new map
+    // needs no code or catalogue change.
+    int shippedLevels = 0;
 };
 
 void RegisterGameScenes(Engine& engine, GameSceneOptions options = {});
