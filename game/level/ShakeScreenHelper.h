@@ -1,0 +1,45 @@
+#pragma once
+// A camera shake that only fires near the ball: a quake far off screen must not rattle the view.
+// Nearness is checked when the scene starts and every 0.5 s after; becoming visible or
+// invisible to the camera also decides it, until the next check.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace rb {
+class OperationRegistry;
+}
+
+namespace rb::game {
+
+class ShakeScreenHelper final : public Component {
+public:
+    static constexpr float kCheckInterval = 0.5f;   // s between nearness checks
+    static constexpr float kShakeLength = 0.5f;     // s of shaking per call (scaled time)
+    static constexpr float kPixelsPerRangeUnit = 200.0f;  // range = screen width px / this, units
+
+    std::string shakePreset = "EarthquakeHard";
+    std::string constantShakePreset = "EarthquakeSoft";
+
+    static void DeclareOperations(OperationRegistry& registry);
+    // The width of the screen in pixels: the window's when one renders, else the 1280 px canvas.
+    static int ScreenWidthPx();
+
+    void Start() override;
+    void OnBecameVisible() override { _canShake = true; }
+    void OnBecameInvisible() override { _canShake = false; }
+
+    void Shake();
+    void ConstantShake();
+    // Runs the nearness check now; without a level ball the last answer stands.
+    void CheckDistance();
+    bool canShake() const { return _canShake; }
+
+private:
+    Routine CheckLoop();
+    Routine ShakeFor(bool constant);
+
+    bool _canShake = true;
+};
+
+}  // namespace rb::game

@@ -1,0 +1,61 @@
+#include "game/level/CoinValueText.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/OperationRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+
+using namespace rb;
+using rb::game::CoinValueText;
+
+namespace {
+
+struct Label {
+    Engine engine{{.deterministic = true}};
+    Scene* scene = &engine.scenes().CreateEmptyActiveScene("Coins");
+    GameObject* root = scene->CreateObject("CoinValue");
+    Text* text = scene->CreateObject("Value", root)->AddComponent<Text>();
+    CoinValueText* label = root->AddComponent<CoinValueText>();
+};
+
+TEST(CoinValueTextTest, ShowsPlusAndTheValue) {
+    const std::pair<int, const char*> cases[] = {{1, "+1"}, {3, "+3"}, {0, "+0"}, {12345, "+12345"}};
+    Label l;
+    for (const auto& [value, shown] : cases) {
+        l.label->SetValue(value);
+        EXPECT_EQ(l.text->text, shown) << value;
+    }
+}
+
+TEST(CoinValueTextTest, FindsTheTextBelowItOnlyWhenNoneIsSet) {
+    Label l;
+    EXPECT_EQ(l.label->coinValueText.Get(), l.text);
+
+    Text* other = l.scene->CreateObject("Other")->AddComponent<Text>();
+    GameObject* second = l.scene->CreateObject("Second");
+    l.scene->CreateObject("Decoy", second)->AddComponent<Text>();
+    auto* wired = second->AddComponent<CoinValueText>();
+    wired->coinValueText = other;
+    wired->SetValue(7);
+    EXPECT_EQ(other->text, "+7");
+}
+
+TEST(CoinValueTextTest, CompleteDestroysTheGivenObjectAndTheAnimationEventItsOwn) {
+    Label l;
+    GameObject* spare = l.scene->CreateObject("Spare");
+    WeakRef<GameObject> spareRef(spare), rootRef(l.root);
+    l.label->Complete(nullptr);
+    l.label->Complete(spare);
+    l.engine.RunFrames(1);
+    EXPECT_FALSE(spareRef);
+    ASSERT_TRUE(rootRef);
+
+    EXPECT_TRUE(OperationRegistry::Global().Call(*l.root, "Complete"));
+    l.engine.RunFrames(1);
+    EXPECT_FALSE(rootRef);
+}
+
+}  // namespace
