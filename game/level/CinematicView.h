@@ -1,0 +1,40 @@
+#pragma once
+// Flies the camera to a point of interest (a gate or platform a switch moved), holds it there
+// until the caller has reacted, and brings it back to the ball. Runs on real time, so it plays
+// through a paused level.
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
+#include "engine/core/Object.h"
+
+namespace rb {
+class CameraCinematics;
+}
+
+namespace rb::game {
+
+class CinematicView final : public Component, public SingleInstance<CinematicView> {
+public:
+    WeakRef<CameraCinematics> cinematics;  // unset: the one on the main camera
+    float moveTime = 1.0f;      // s to fly to the target
+    float waitTime = 1.0f;      // s held at the target after JumpNext begins
+    float moveBackTime = 1.0f;  // s to fly back to the ball
+
+    void Awake() override;
+    void OnDestroy() override { ReleaseInstance(); }
+
+    // Replaces whatever cut-scene was set up. Each callback is optional. Without a cinematic
+    // player the callbacks still run in order, so a caller waiting on them is not left hanging.
+    void StartCinematic(GameObject* target, std::function<void()> start = {},
+                        std::function<void()> reached = {}, std::function<void()> complete = {});
+    // Started by the caller once it has reacted to the target being reached. The routine keeps
+    // no hold on this view, so it is safe for the caller to outlive it.
+    Routine JumpNext();
+
+private:
+    static Routine GoOnAfter(WeakRef<CameraCinematics> player, float seconds);
+    CameraCinematics* Player();
+};
+
+}  // namespace rb::game
