@@ -62,7 +62,7 @@ GameObject* PopupObject(GameObject* root, const std::string& name) {
 }
 
 LevelItem* BuildTile(GameObject* grid, int index, Vector2 pos) {
-    constexpr Vector2 kTile{150, 128};
+    constexpr Vector2 kTile{150, 116};
     // The tile's button sits on a clear hit area, so the face that shows is free to change.
     Button* button = ui::CreateButton(grid, "level" + std::to_string(index + 1), pos, kTile, Color::clear());
     GameObject* go = button->gameObject();
@@ -74,11 +74,11 @@ LevelItem* BuildTile(GameObject* grid, int index, Vector2 pos) {
     GameObject* locked = Picture(go, "locked", {0, 0}, kTile, "ui/button_grey")->gameObject();
     Picture(locked, "lock", {0, 6}, {58, 58}, "ui/icon_lock");
     item->levelNew = locked;
-    GameObject* bossMark = Picture(go, "bossMark", {0, 62}, {118, 36}, "ui/ribbon")->gameObject();
-    Label(bossMark, "text", {0, 2}, {118, 36}, "BOSS", 22);
+    GameObject* bossMark = Picture(go, "bossMark", {0, 52}, {112, 32}, "ui/ribbon")->gameObject();
+    Label(bossMark, "text", {0, 2}, {112, 32}, "BOSS", 20);
     item->bossObj = bossMark;
-    item->levelText = Label(go, "number", {0, 10}, {140, 70}, "0", 50);
-    GameObject* row = ui::CreateRect(go, "stars", {0, -40}, {120, 36});
+    item->levelText = Label(go, "number", {0, 8}, {140, 66}, "0", 48);
+    GameObject* row = ui::CreateRect(go, "stars", {0, -36}, {120, 34});
     item->starObj = row;
     for (int s = 0; s < 3; ++s) {
         const Vector2 at{-38.0f + 38.0f * static_cast<float>(s), s == 1 ? -4.0f : 0.0f};
@@ -97,27 +97,27 @@ PopupSelectLevel* BuildPopupSelectLevel(GameObject* popupRoot, int32_t dotCount,
 
     GameObject* panel = Picture(go, "container", {0, -10}, {960, 640}, "ui/popup_frame")->gameObject();
     popup->container = panel;
-    GameObject* ribbon = Picture(panel, "ribbon", {0, 300}, {440, 84}, "ui/ribbon")->gameObject();
-    Label(ribbon, "title", {0, 4}, {440, 84}, "SELECT LEVEL", 40);
+    // The frame has its own title band.
+    Label(panel, "title", {0, 266}, {600, 80}, "SELECT LEVEL", 46);
 
     GameObject* grid = ui::CreateRect(panel, "grid", {0, 40}, {900, 440});
     constexpr int kColumns = 5;
     for (int i = 0; i < tilesPerPage; ++i) {
         const int col = i % kColumns;
         const int rowIndex = i / kColumns;
-        const Vector2 pos{-340.0f + 170.0f * static_cast<float>(col), 150.0f - 150.0f * static_cast<float>(rowIndex)};
+        const Vector2 pos{-340.0f + 170.0f * static_cast<float>(col), 80.0f - 130.0f * static_cast<float>(rowIndex)};
         popup->itemList.emplace_back(BuildTile(grid, i, pos));
     }
 
-    GameObject* dots = ui::CreateRect(panel, "dots", {0, -222}, {600, 30});
-    const float gap = 34.0f;
+    GameObject* dots = ui::CreateRect(panel, "dots", {0, -220}, {600, 30});
+    const float gap = 40.0f;
     for (int i = 0; i < dotCount; ++i) {
         const Vector2 at{(static_cast<float>(i) - static_cast<float>(dotCount - 1) * 0.5f) * gap, 0};
-        popup->pageIconList.emplace_back(Picture(dots, "dot" + std::to_string(i), at, {22, 22}, "ui/dot_off")->gameObject());
+        popup->pageIconList.emplace_back(Picture(dots, "dot" + std::to_string(i), at, {24, 24}, "ui/dot_off", Color::FromRGBA8(150, 120, 90))->gameObject());
     }
     for (int i = 0; i < dotCount; ++i) {
         const Vector2 at{(static_cast<float>(i) - static_cast<float>(dotCount - 1) * 0.5f) * gap, 0};
-        popup->pageIconDisplay.emplace_back(Picture(dots, "on" + std::to_string(i), at, {26, 26}, "ui/dot_on")->gameObject());
+        popup->pageIconDisplay.emplace_back(Picture(dots, "on" + std::to_string(i), at, {30, 30}, "ui/dot_on")->gameObject());
     }
 
     popup->preButton = IconButton(panel, "preButton", {-520, 40}, 92, "ui/button_round_blue", "ui/icon_back");
@@ -135,9 +135,9 @@ PopupRate* BuildPopupRate(GameObject* popupRoot) {
     auto* popup = go->AddComponent<PopupRate>();
     GameObject* panel = Picture(go, "container", {0, 0}, {640, 420}, "ui/popup_frame")->gameObject();
     popup->container = panel;
-    GameObject* ribbon = Picture(panel, "ribbon", {0, 190}, {400, 80}, "ui/ribbon")->gameObject();
-    Label(ribbon, "title", {0, 4}, {400, 80}, "RATE US", 40);
-    Label(panel, "message", {0, 70}, {540, 110}, "Enjoying the ride? Tell us with a rating!", 34, kInk);
+    Label(panel, "title", {0, 170}, {460, 70}, "RATE US", 42);
+    Label(panel, "message", {0, 70}, {520, 110}, "Enjoying the ride? Tell us with a rating!", 32, kInk)->outline =
+        std::nullopt;
     for (int s = 0; s < 5; ++s)
         Picture(panel, "star" + std::to_string(s), {-140.0f + 70.0f * static_cast<float>(s), -30}, {62, 62}, "ui/icon_star");
     Button* rate = PressButton(panel, "rateButton", {0, -130}, {260, 90}, "ui/button_orange");
