@@ -1,0 +1,192 @@
+#include "game/level/PopupPause.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/SceneLoader.h"
+#include "game/level/GamePlayController.h"
+#include "game/services/AdManager.h"
+#include "game/services/LogEventManager.h"
+#include "game/services/SoundManager.h"
+
+namespace rb::game {
+
+using platform::PlayerPrefs;
+
+namespace {
+
+void ButtonSound() {
+    if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
+}
+
+// Without game data there is no rule asking for it, so the banner is left alone.
+bool BannerFollowsPopup() {
+    GameDataManager* data = GameDataManager::Instance();
+    return data && !data->showBannerInGame;
+}
+
+void ShowBanner(bool shown) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    if (shown)
+        ads->ShowBanner(nullptr);
+    else
+        ads->HideBanner();
+}
+
+void Hook(const WeakRef<Button>& button, std::function<void()> fn) {
+    if (Button* b = button.Get()) b->onClick.AddListener(std::move(fn));
+}
+
+void HookToggle(const WeakRef<Toggle>& toggle, std::function<void(bool)> fn) {
+    if (Toggle* t = toggle.Get()) t->onValueChanged.Add(std::move(fn));
+}
+
+void SetQuietly(const WeakRef<Toggle>& toggle, bool on) {
+    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
+}
+
+}  // namespace
+
+bool PopupPause::IsVibrationOn() { return PlayerPrefs::GetInt(kVibrationKey, kVibrationOn) == kVibrationOn; }
+
+void PopupPause::Awake() {
+    BasePopup::Awake();
+    openAction = [this] { _panel.Open(container.Get()); };
+    closeAction = [this] { CloseSteps(); };
+}
+
+void PopupPause::HookWidgets() {
+    // Once per popup: the scene fills the widget fields after the popup is made, and a second
+    // hook would click, write and skip twice.
+    if (_hooked) return;
+    _hooked = true;
+    Hook(closeButton, [this] {
+        ButtonSound();
+        Close();
+    });
+    Hook(replayButton, [this] { OnReplay(); });
+    Hook(homeButton, [this] { OnHome(); });
+    Hook(skipButton, [this] { OnSkip(); });
+    HookToggle(sfxToggle, [](bool on) {
+        ButtonSound();
+        if (SoundManager* s = SoundManager::Instance()) s->SetSfx(on);
+        else PlayerPrefs::SetInt(SoundManager::SOUND_SFX, on ? 0 : -1);
+    });
+    HookToggle(bgmToggle, [](bool on) {
+        ButtonSound();
+        if (SoundManager* s = SoundManager::Instance()) s->SetBgm(on);
+        else PlayerPrefs::SetInt(SoundManager::SOUND_BGM, on ? 0 : -1);
+    });
+    HookToggle(vibrateToggle, [](bool on) {
+        ButtonSound();
+        PlayerPrefs::SetInt(kVibrationKey, on ? kVibrationOn : kVibrationOff);
+    });
+}
+
+void PopupPause::Init() {
+    HookWidgets();
+    _leaving = false;
+    _skipAsked = false;
+    // Quietly: showing the stored settings must not write them back or click.
+    SetQuietly(sfxToggle, SoundManager::IsSfx());
+    SetQuietly(bgmToggle, SoundManager::IsBgm());
+    SetQuietly(vibrateToggle, IsVibrationOn());
+    if (Button* skip = skipButton.Get()) skip->gameObject()->SetActive(!InMiniGame());
+    SetPaused(true);
+    if (BannerFollowsPopup()) ShowBanner(true);
+}
+
+void PopupPause::SetPaused(bool paused) {
+    if (InMiniGame()) {
+        miniGamePause(paused);
+        return;
+    }
+    GamePlayController* level = GamePlayController::Instance();
+    if (!level) return;
+    if (paused)
+        level->Pause();
+    else
+        level->Resume();
+}
+
+void PopupPause::CloseSteps() {
+    // Replay and home have resumed already and are on their way out; a second resume would
+    // only undo the win's or load's own state.
+    if (!_leaving) SetPaused(false);
+    if (BannerFollowsPopup()) ShowBanner(false);
+    _panel.Close(container.Get());
+}
+
+void PopupPause::OnReplay() {
+    ButtonSound();
+    if (_leaving) return;
+    _leaving = true;
+    WeakRef<PopupPause> self(this);
+    auto go = [self] {
+        PopupPause* p = self.Get();
+        if (p && p->InMiniGame()) {
+            if (p->reloadScene) p->reloadScene();
+            else SceneLoader::ReloadScene();
+            return;
+        }
+        GamePlayController* level = GamePlayController::Instance();
+        if (!level) {
+            SceneLoader::ReloadScene();
+            return;
+        }
+        level->Resume();
+        if (level->loadLevel) level->loadLevel(level->level);
+        else SceneLoader::LoadLevel(level->level);
+    };
+    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd(go);
+    else go();
+}
+
+void PopupPause::OnHome() {
+    ButtonSound();
+    if (_leaving) return;
+    _leaving = true;
+    GamePlayController* level = GamePlayController::Instance();
+    if (InMiniGame()) miniGamePause(false);
+    else if (level) level->Resume();
+    auto go = [] {
+        GamePlayController* l = GamePlayController::Instance();
+        if (l && l->loadMenu) l->loadMenu();
+        else SceneLoader::LoadMenu();
+    };
+    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd(go);
+    else go();
+}
+
+void PopupPause::OnSkip() {
+    ButtonSound();
+    GamePlayController* level = GamePlayController::Instance();
+    if (InMiniGame() || !level || _leaving || _skipAsked) return;
+    const LogParameters params{{"level", "lv_" + std::to_string(level->level)}, {"type", "skip_level"}};
+    if (LogEventManager* log = LogEventManager::Instance()) log->LogEvent("count_ad_in_game_click", params);
+    WeakRef<PopupPause> self(this);
+    auto reward = [self, params] {
+        PopupPause* p = self.Get();
+        GamePlayController* l = GamePlayController::Instance();
+        if (!p || !l || p->_skipAsked) return;
+        p->_skipAsked = true;
+        if (LogEventManager* log = LogEventManager::Instance()) log->LogEvent("count_ad_in_game_finish", params);
+        // The level runs again only once the skip is paid for: a video that fails or is closed
+        // early leaves the player in a paused level under this popup.
+        l->Resume();
+        l->totalStars = 3;
+        l->Win();
+        p->_leaving = true;
+        p->Close();
+    };
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd(kSkipPlacement, reward);
+    else Log::Warn("PopupPause: no advertisement facade; the level is not skipped");
+}
+
+}  // namespace rb::game

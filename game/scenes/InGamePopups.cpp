@@ -1,0 +1,212 @@
+#include "game/scenes/InGamePopups.h"
+
+#include <string>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/LuckyBonusIngame.h"
+#include "game/level/PopupInGameController.h"
+#include "game/level/PopupNoInternet.h"
+#include "game/level/PopupPause.h"
+#include "game/level/PopupRevive.h"
+#include "game/level/PopupSpinIngame.h"
+#include "game/level/PopupSpinIngameSlot.h"
+#include "game/scenes/PopupLayer.h"
+#include "game/services/PopupController.h"
+
+namespace rb::game {
+
+namespace {
+
+const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+const Color kShade{0, 0, 0, 0.55f};
+const Color kTitle = Color::white();
+const Color kDark = Color::FromRGBA8(60, 45, 90);
+const Color kOutline = Color::FromRGBA8(40, 30, 70);
+
+Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
+            Color color = Color::white()) {
+    Text* t = ui::CreateText(parent, name, at, box, text, size);
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+}
+
+// The popup's root: full screen, with its own canvas and group, a dimming shade, and the
+// panel (`container`) that zooms.
+struct Shell {
+    GameObject* root = nullptr;
+    GameObject* container = nullptr;
+    UiImage* shade = nullptr;
+};
+
+Shell MakeShell(const PopupLayer& layer, const std::string& name, Vector2 panelSize, const std::string& title) {
+    Shell s;
+    s.root = ui::CreateRect(layer.root, name, {}, kScreen);
+    s.root->AddComponent<Canvas>();
+    s.root->AddComponent<CanvasGroup>();
+    s.shade = ui::CreateImage(s.root, "Shade", {}, kScreen, kShade);
+    s.shade->raycastTarget = true;  // touches stop at the popup
+    s.container = ui::CreateRect(s.root, "Container", {}, panelSize);
+    ui::CreateImage(s.container, "Panel", {}, panelSize, Color::white(), "ui/popup_frame");
+    const float top = panelSize.y / 2;
+    ui::CreateImage(s.container, "Ribbon", {0, top - 10}, {420, 96}, Color::white(), "ui/ribbon");
+    Text* t = Label(s.container, "Title", {0, top - 4}, {400, 70}, title, 46);
+    t->outline = kOutline;
+    return s;
+}
+
+Button* IconButton(GameObject* parent, const std::string& name, Vector2 at, float size, const std::string& face,
+                   const std::string& icon) {
+    Button* b = ui::CreateButton(parent, name, at, {size, size}, Color::white(), face);
+    UiImage* i = ui::CreateImage(b->gameObject(), "Icon", {0, 4}, {size * 0.55f, size * 0.55f}, Color::white(), icon);
+    i->raycastTarget = false;
+    return b;
+}
+
+Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
+                   const std::string& text, int fontSize = 38) {
+    Button* b = ui::CreateButton(parent, name, at, size, Color::white(), face);
+    Text* t = Label(b->gameObject(), "Label", {0, 4}, size, text, fontSize);
+    t->outline = kOutline;
+    return b;
+}
+
+// A settings switch: its icon above an on/off track whose knob is the check graphic.
+Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const std::string& icon,
+               const std::string& caption) {
+    GameObject* cell = ui::CreateRect(parent, name + "Cell", at, {150, 190});
+    ui::CreateImage(cell, "Icon", {0, 50}, {84, 84}, Color::white(), icon)->raycastTarget = false;
+    Label(cell, "Caption", {0, -10}, {150, 36}, caption, 26, kDark);
+    Toggle* t = ui::CreateToggle(cell, name, {0, -60}, {112, 52}, true);
+    if (auto* back = t->GetComponent<UiImage>()) {
+        back->spriteName = "ui/toggle_off";
+        back->color = Color::white();
+    }
+    if (auto* knob = dynamic_cast<UiImage*>(t->graphic.Get())) {
+        knob->spriteName = "ui/toggle_on";
+        knob->color = Color::white();
+        knob->gameObject()->GetComponent<RectTransform>()->SetSize({112, 52});
+    }
+    return t;
+}
+
+PopupPause* BuildPause(const PopupLayer& layer) {
+    Shell s = MakeShell(layer, "PopupPause", {680, 520}, "Paused");
+    auto* p = s.root->AddComponent<PopupPause>();
+    p->container = s.container;
+    p->shadowBackground = s.shade;
+    p->displayType = PopupDisplayType::FadeIn;
+    p->sfxToggle = Switch(s.container, "SfxToggle", {-190, 80}, "ui/icon_sound", "Sound");
+    p->bgmToggle = Switch(s.container, "BgmToggle", {0, 80}, "ui/icon_music", "Music");
+    p->vibrateToggle = Switch(s.container, "VibrateToggle", {190, 80}, "ui/icon_vibration", "Vibration");
+    p->homeButton = IconButton(s.container, "HomeButton", {-200, -90}, 110, "ui/button_round_blue", "ui/icon_home");
+    p->replayButton = IconButton(s.container, "ReplayButton", {-70, -90}, 110, "ui/button_round_orange", "ui/icon_retry");
+    Button* skip = TextButton(s.container, "SkipButton", {125, -90}, {230, 100}, "ui/button_purple", "   Skip", 36);
+    ui::CreateImage(skip->gameObject(), "AdIcon", {-70, 4}, {52, 52}, Color::white(), "ui/icon_ads")->raycastTarget = false;
+    p->skipButton = skip;
+    p->closeButton = TextButton(s.container, "CloseButton", {0, -205}, {300, 96}, "ui/button_green", "Continue");
+    s.root->SetActive(false);
+    return p;
+}
+
+PopupRevive* BuildRevive(const PopupLayer& layer) {
+    Shell s = MakeShell(layer, "PopupRevive", {600, 520}, "Revive?");
+    auto* p = s.root->AddComponent<PopupRevive>();
+    p->container = s.container;
+    p->shadowBackground = s.shade;
+    p->displayType = PopupDisplayType::FadeIn;
+    p->greenButtonSprite = "ui/button_green";
+
+    GameObject* view = ui::CreateRect(s.container, "Ball", {0, 50}, {180, 180});
+    auto* skeleton = view->AddComponent<SkeletonAnimation>("ball", "classic");
+    skeleton->unscaledTime = true;
+    auto* graphic = view->AddComponent<SkeletonGraphic>();
+    graphic->canvasUnitsPerUnit = 150;
+    graphic->raycastTarget = false;
+    p->ball = skeleton;
+    Label(s.container, "Offer", {0, -75}, {520, 40}, "Keep your last life?", 30, kDark);
+
+    Button* watch = TextButton(s.container, "WatchAdButton", {0, -150}, {320, 100}, "ui/button_orange", "   Revive");
+    GameObject* ad = ui::CreateImage(watch->gameObject(), "AdIcon", {-95, 4}, {56, 56}, Color::white(), "ui/icon_ads")
+                         ->gameObject();
+    p->watchAdButton = watch;
+    p->adIcon = ad;
+    p->closeButton = IconButton(s.container, "CloseButton", {255, 215}, 84, "ui/button_round_red", "ui/icon_close");
+    s.root->SetActive(false);
+    return p;
+}
+
+PopupSpinIngame* BuildSpin(Scene& scene, const PopupLayer& layer, const LuckyBonusIngame& bonus) {
+    Shell s = MakeShell(layer, "PopupSpinIngame", {600, 640}, "Bonus");
+    auto* p = s.root->AddComponent<PopupSpinIngame>();
+    p->container = s.container;
+    p->shadowBackground = s.shade;
+    p->displayType = PopupDisplayType::FadeIn;
+    p->bonusData = bonus;
+    GameObject* wheelRoot = ui::CreateRect(s.container, "Wheel", {0, -30}, {460, 460});
+    ui::CreateImage(wheelRoot, "Face", {}, {460, 460}, Color::white(), "ui/wheel")->raycastTarget = false;
+    GameObject* roll = ui::CreateRect(wheelRoot, "Roll", {}, {460, 460});
+    p->rollObj = roll;
+    ui::CreateImage(wheelRoot, "Hub", {}, {96, 96}, Color::white(), "ui/wheel_hub")->raycastTarget = false;
+    ui::CreateImage(wheelRoot, "Pointer", {0, 235}, {64, 80}, Color::white(), "ui/wheel_pointer")->raycastTarget = false;
+    // A slot points along its local x axis: its label sits out on the rim.
+    p->slotTemplate = [&scene](GameObject& parent) {
+        GameObject* go = scene.CreateObject("Slot", &parent);
+        go->AddComponent<RectTransform>()->SetSize({0, 0});
+        auto* slot = go->AddComponent<PopupSpinIngameSlot>();
+        UiImage* icon = ui::CreateImage(go, "Icon", {160, 0}, {54, 54}, Color::white(), "ui/icon_coin");
+        icon->raycastTarget = false;
+        Text* t = Label(go, "Value", {105, 0}, {90, 44}, "", 34);
+        t->outline = kOutline;
+        slot->icon = icon;
+        slot->valueText = t;
+        return slot;
+    };
+    s.root->SetActive(false);
+    return p;
+}
+
+PopupNoInternet* BuildNoInternet(const PopupLayer& layer) {
+    Shell s = MakeShell(layer, "PopupNoInternet", {600, 400}, "Oops!");
+    auto* p = s.root->AddComponent<PopupNoInternet>();
+    p->container = s.container;
+    p->shadowBackground = s.shade;
+    p->displayType = PopupDisplayType::FadeIn;
+    Label(s.container, "Message", {0, 20}, {520, 120}, "No internet connection.\nPlease check your network.", 32, kDark);
+    p->closeButton = TextButton(s.container, "CloseButton", {0, -110}, {260, 96}, "ui/button_green", "OK");
+    s.root->SetActive(false);
+    if (layer.controller) p->Register(*layer.controller);
+    return p;
+}
+
+}  // namespace
+
+InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const LuckyBonusIngame& bonus) {
+    InGamePopups out;
+    out.pause = BuildPause(layer);
+    out.revive = BuildRevive(layer);
+    out.spin = BuildSpin(scene, layer, bonus);
+    out.noInternet = BuildNoInternet(layer);
+    // On the popup canvas, and the one already there if the scene made it: a second hub would
+    // take the first one's object, the whole popup layer, with it.
+    out.hub = layer.root->GetComponent<PopupInGameController>();
+    if (!out.hub) out.hub = layer.root->AddComponent<PopupInGameController>();
+    out.hub->controller = layer.controller;
+    out.hub->popupPause = out.pause;
+    out.hub->popupRevive = out.revive;
+    out.hub->popupSpinIngame = out.spin;
+    return out;
+}
+
+}  // namespace rb::game

@@ -1,0 +1,29 @@
+#pragma once
+// Builds the popups of a level (or the mini-game) under the scene's popup layer: pause,
+// revive offer, bonus wheel and no-connection notice, laid out on the 1280x720 canvas, and
+// the hub that opens them. Every popup starts inactive.
+namespace rb {
+class Scene;
+}
+
+namespace rb::game {
+
+struct PopupLayer;
+struct LuckyBonusIngame;
+class PopupInGameController;
+class PopupNoInternet;
+class PopupPause;
+class PopupRevive;
+class PopupSpinIngame;
+
+struct InGamePopups {
+    PopupInGameController* hub = nullptr;
+    PopupPause* pause = nullptr;
+    PopupRevive* revive = nullptr;
+    PopupSpinIngame* spin = nullptr;
+    PopupNoInternet* noInternet = nullptr;
+};
+
+InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const LuckyBonusIngame& bonus);
+
+}  // namespace rb::game
