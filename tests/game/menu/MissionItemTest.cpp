@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiFactory.h"
 #include "game/menu/MissionItem.h"
+#include "tests/game/services/SoundFixture.h"
 #include "tests/game/menu/MenuFixture.h"
 
 namespace rb::game::test {
@@ -71,6 +72,27 @@ TEST_F(MissionItemTest, IgnoresTheOfflineRule) {
     item->button->Press();
     engine.RunFrames(1);
     EXPECT_EQ(loads, std::vector<std::string>{"Level 3"});
+}
+
+TEST_F(MissionItemTest, LoadsWhenTheButtonSoundHasEnded) {
+    rb::test::ForgetSoundSettings();
+    Scene& s = *engine.scenes().activeScene();
+    auto* sound = s.CreateObject("SoundManager")->AddComponent<SoundManager>();
+    GameObject* model = s.CreateObject("SfxTemplate");
+    model->AddComponent<AudioSource>();
+    sound->sfxTemplate = model->AddComponent<Sfx>();
+    model->SetActive(false);
+    sound->buttonSound = AudioClip::Silence("click", 10.0 / 60.0);
+
+    ReachLevel(5);
+    MissionItem* item = Make();
+    item->Init(3);
+    item->button->Press();
+    engine.RunFrames(5);
+    EXPECT_TRUE(loads.empty()) << "the click is still playing";
+    engine.RunFrames(10);
+    EXPECT_EQ(loads, std::vector<std::string>{"Level 3"});
+    rb::test::ForgetSoundSettings();
 }
 
 }  // namespace
