@@ -11,6 +11,7 @@
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
 #include "app/GalleryScene.h"
+#include "app/PlaygroundScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     if (replay && options.scene.empty() && !replay->header.scene.empty()) firstScene = replay->header.scene;
     engine.scenes().Register("Demo", app::BuildDemoScene);
     app::RegisterGalleryScenes(engine.scenes());
+    app::RegisterPlaygroundScene(engine.scenes());
     stage("scene list");
     if (!engine.scenes().LoadScene(firstScene)) {
         std::fprintf(stderr, "rollbound: no scene named '%s'\n", firstScene.c_str());
@@ -193,6 +195,8 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    if (const Scene* active = engine.scenes().activeScene(); active && active->name() == app::kPlaygroundScene)
+        Log::Info("playground: final " + app::DescribePlayground(*active));
     Log::Info("rollbound: stopped after " + std::to_string(frame) + " frames");
     platform::Platform::Shutdown();
     app::StopFileLog();
