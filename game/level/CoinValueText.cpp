@@ -5,6 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/OperationRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 
 namespace rb::game {
@@ -13,12 +17,55 @@ void CoinValueText::DeclareOperations(OperationRegistry& registry) {
     registry.Add<CoinValueText>("Complete", &CoinValueText::CompleteSelf);
 }
 
-void CoinValueText::Awake() {
-    if (!coinValueText) coinValueText = GetComponentInChildren<Text>(true);
+GameObject* CoinValueText::Spawn(Scene& scene, const std::string& label, Vector3 at) {
+    GameObject* g = scene.CreateObject("CoinValue");
+    g->transform().SetPosition(at);
+    auto* mesh = g->AddComponent<TextMesh>();
+    mesh->sortingLayerName = "Default";
+    mesh->sortingOrder = 100;  // over the coins and the ball
+    mesh->style.bold = true;
+    mesh->style.outline = Color::black();
+    auto* value = g->AddComponent<CoinValueText>();
+    value->worldText = mesh;
+    value->riseAndFade = true;
+    value->SetLabel(label);
+    return g;
 }
 
-void CoinValueText::SetValue(int32_t value) {
-    if (Text* label = coinValueText.Get()) label->SetText("+" + std::to_string(value));
+std::function<void(const std::string&, Vector3)> CoinValueText::Spawner(Scene& scene) {
+    Scene* s = &scene;
+    return [s](const std::string& label, Vector3 at) { Spawn(*s, label, at); };
+}
+
+void CoinValueText::Awake() {
+    if (!coinValueText) coinValueText = GetComponentInChildren<Text>(true);
+    if (!worldText) worldText = GetComponentInChildren<TextMesh>(true);
+}
+
+void CoinValueText::Update() {
+    if (!riseAndFade) return;
+    if (!_rising) {
+        _rising = true;
+        _age = 0;
+        _startY = transform().Position().y;
+    }
+    _age += Time::deltaTime();
+    const float t = _age >= kRiseSeconds ? 1.0f : _age / kRiseSeconds;
+    Vector3 p = transform().Position();
+    p.y = _startY + kRiseUnits * (1.0f - (1.0f - t) * (1.0f - t));  // eases out as it rises
+    transform().SetPosition(p);
+    if (TextMesh* mesh = worldText.Get()) mesh->style.color.a = 1.0f - t;
+    if (t >= 1.0f) {
+        riseAndFade = false;
+        CompleteSelf();
+    }
+}
+
+void CoinValueText::SetValue(int32_t value) { SetLabel("+" + std::to_string(value)); }
+
+void CoinValueText::SetLabel(const std::string& label) {
+    if (Text* text = coinValueText.Get()) text->SetText(label);
+    if (TextMesh* mesh = worldText.Get()) mesh->text = label;
 }
 
 void CoinValueText::Complete(GameObject* target) {

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 
 using namespace rb;
@@ -56,6 +58,39 @@ TEST(CoinValueTextTest, CompleteDestroysTheGivenObjectAndTheAnimationEventItsOwn
     EXPECT_TRUE(OperationRegistry::Global().Call(*l.root, "Complete"));
     l.engine.RunFrames(1);
     EXPECT_FALSE(rootRef);
+}
+
+TEST(CoinValueTextTest, ASpawnedLabelRisesFadesAndRemovesItself) {
+    Engine engine({.deterministic = true});
+    Scene& scene = engine.scenes().CreateEmptyActiveScene("Level 3");
+    auto spawn = CoinValueText::Spawner(scene);
+    spawn("+3", {2, 1, 0});
+    GameObject* g = scene.Find("CoinValue");
+    ASSERT_NE(g, nullptr);
+    WeakRef<GameObject> ref(g);
+    auto* mesh = g->GetComponent<TextMesh>();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->text, "+3");
+
+    engine.RunFrames(static_cast<int>(CoinValueText::kRiseSeconds * 60 / 2));
+    ASSERT_TRUE(ref);
+    EXPECT_GT(g->transform().Position().y, 1.0f);
+    EXPECT_LT(g->transform().Position().y, 1.0f + CoinValueText::kRiseUnits);
+    EXPECT_GT(mesh->style.color.a, 0.0f);
+    EXPECT_LT(mesh->style.color.a, 1.0f);
+    EXPECT_FLOAT_EQ(g->transform().Position().x, 2.0f);
+
+    engine.RunFrames(static_cast<int>(CoinValueText::kRiseSeconds * 60));
+    EXPECT_FALSE(ref) << "gone at the end of its rise";
+}
+
+TEST(CoinValueTextTest, AnAuthoredLabelWaitsForItsAnimationEvent) {
+    Label l;
+    WeakRef<GameObject> rootRef(l.root);
+    const float y = l.root->transform().Position().y;
+    l.engine.RunFrames(120);
+    EXPECT_TRUE(rootRef);
+    EXPECT_FLOAT_EQ(l.root->transform().Position().y, y);
 }
 
 }  // namespace
