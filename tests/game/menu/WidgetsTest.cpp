@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
@@ -68,6 +69,23 @@ TEST_F(WidgetsTest, ButtonEffectShrinksWhilePressedOrHoveredAndTurnsTheTintOff) 
     RunSeconds(ButtonEffect::kDuration);
     EXPECT_FLOAT_EQ(ScaleOf(go), 1.0f);
     EXPECT_EQ(haptics.size(), 1u) << "only a press taps";
+}
+
+TEST_F(WidgetsTest, ButtonEffectFollowsARealFingerAndTheButtonStillClicksOnRelease) {
+    InputSystem input{engine};
+    Button* button = ui::CreateButton(root, "b", {0, 0}, {200, 100});
+    button->gameObject()->AddComponent<ButtonEffect>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    input.PointerDown(1, {640, 360}, true);
+    RunSeconds(ButtonEffect::kDuration);
+    EXPECT_FLOAT_EQ(ScaleOf(button->gameObject()), ButtonEffect::kPressedScale);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(haptics, std::vector<HapticKind>{HapticKind::Selection});
+    input.PointerUp(1, {640, 360}, true);
+    RunSeconds(ButtonEffect::kDuration);
+    EXPECT_FLOAT_EQ(ScaleOf(button->gameObject()), 1.0f);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(WidgetsTest, ButtonEffectIgnoresPressAndHoverOnADisabledButton) {
