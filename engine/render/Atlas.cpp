@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -121,10 +122,31 @@ int AtlasLibrary::LoadFolder(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    int loaded = 0;
-    for (const auto& f : files) {
+    // Decoding the pictures is most of start-up: decode them side by side, then add them in
+    // name order so lookups do not depend on which thread finished first. The first one is
+    // decoded here so the picture decoders are set up before any thread uses them.
+    struct Result {
+        std::shared_ptr<Atlas> atlas;
         std::string error;
-        if (Add(f.string(), error)) ++loaded;
+    };
+    auto load = [](const std::filesystem::path& f) {
+        Result r;
+        r.atlas = Atlas::Load(f.string(), r.error);
+        return r;
+    };
+    std::vector<std::future<Result>> pending;
+    std::vector<Result> results;
+    if (!files.empty()) results.push_back(load(files.front()));
+    for (size_t i = 1; i < files.size(); ++i) pending.push_back(std::async(std::launch::async, load, files[i]));
+    for (auto& p : pending) results.push_back(p.get());
+    int loaded = 0;
+    for (auto& r : results) {
+        if (!r.atlas) {
+            Log::Error(r.error);
+            continue;
+        }
+        Add(std::move(r.atlas));
+        ++loaded;
     }
     return loaded;
 }
