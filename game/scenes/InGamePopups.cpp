@@ -102,20 +102,20 @@ Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const st
 }
 
 PopupPause* BuildPause(const PopupLayer& layer) {
-    Shell s = MakeShell(layer, "PopupPause", {680, 520}, "Paused");
+    Shell s = MakeShell(layer, "PopupPause", {680, 540}, "Paused");
     auto* p = s.root->AddComponent<PopupPause>();
     p->container = s.container;
     p->shadowBackground = s.shade;
     p->displayType = PopupDisplayType::FadeIn;
-    p->sfxToggle = Switch(s.container, "SfxToggle", {-190, 80}, "ui/icon_sound", "Sound");
-    p->bgmToggle = Switch(s.container, "BgmToggle", {0, 80}, "ui/icon_music", "Music");
-    p->vibrateToggle = Switch(s.container, "VibrateToggle", {190, 80}, "ui/icon_vibration", "Vibration");
-    p->homeButton = IconButton(s.container, "HomeButton", {-200, -90}, 110, "ui/button_round_blue", "ui/icon_home");
-    p->replayButton = IconButton(s.container, "ReplayButton", {-70, -90}, 110, "ui/button_round_orange", "ui/icon_retry");
-    Button* skip = TextButton(s.container, "SkipButton", {125, -90}, {230, 100}, "ui/button_purple", "   Skip", 36);
+    p->sfxToggle = Switch(s.container, "SfxToggle", {-190, 95}, "ui/icon_sound", "Sound");
+    p->bgmToggle = Switch(s.container, "BgmToggle", {0, 95}, "ui/icon_music", "Music");
+    p->vibrateToggle = Switch(s.container, "VibrateToggle", {190, 95}, "ui/icon_vibration", "Vibration");
+    p->homeButton = IconButton(s.container, "HomeButton", {-200, -70}, 110, "ui/button_round_blue", "ui/icon_home");
+    p->replayButton = IconButton(s.container, "ReplayButton", {-70, -70}, 110, "ui/button_round_orange", "ui/icon_retry");
+    Button* skip = TextButton(s.container, "SkipButton", {125, -70}, {230, 100}, "ui/button_purple", "   Skip", 36);
     ui::CreateImage(skip->gameObject(), "AdIcon", {-70, 4}, {52, 52}, Color::white(), "ui/icon_ads")->raycastTarget = false;
     p->skipButton = skip;
-    p->closeButton = TextButton(s.container, "CloseButton", {0, -205}, {300, 96}, "ui/button_green", "Continue");
+    p->closeButton = TextButton(s.container, "CloseButton", {0, -180}, {300, 90}, "ui/button_green", "Continue");
     s.root->SetActive(false);
     return p;
 }
@@ -137,7 +137,7 @@ PopupRevive* BuildRevive(const PopupLayer& layer) {
     p->ball = skeleton;
     Label(s.container, "Offer", {0, -75}, {520, 40}, "Keep your last life?", 30, kDark);
 
-    Button* watch = TextButton(s.container, "WatchAdButton", {0, -150}, {320, 100}, "ui/button_orange", "   Revive");
+    Button* watch = TextButton(s.container, "WatchAdButton", {0, -135}, {320, 96}, "ui/button_orange", "   Revive");
     GameObject* ad = ui::CreateImage(watch->gameObject(), "AdIcon", {-95, 4}, {56, 56}, Color::white(), "ui/icon_ads")
                          ->gameObject();
     p->watchAdButton = watch;
@@ -148,26 +148,27 @@ PopupRevive* BuildRevive(const PopupLayer& layer) {
 }
 
 PopupSpinIngame* BuildSpin(Scene& scene, const PopupLayer& layer, const LuckyBonusIngame& bonus) {
-    Shell s = MakeShell(layer, "PopupSpinIngame", {600, 640}, "Bonus");
+    Shell s = MakeShell(layer, "PopupSpinIngame", {600, 600}, "Bonus");
     auto* p = s.root->AddComponent<PopupSpinIngame>();
     p->container = s.container;
     p->shadowBackground = s.shade;
     p->displayType = PopupDisplayType::FadeIn;
     p->bonusData = bonus;
-    GameObject* wheelRoot = ui::CreateRect(s.container, "Wheel", {0, -30}, {460, 460});
-    ui::CreateImage(wheelRoot, "Face", {}, {460, 460}, Color::white(), "ui/wheel")->raycastTarget = false;
-    GameObject* roll = ui::CreateRect(wheelRoot, "Roll", {}, {460, 460});
-    p->rollObj = roll;
-    ui::CreateImage(wheelRoot, "Hub", {}, {96, 96}, Color::white(), "ui/wheel_hub")->raycastTarget = false;
-    ui::CreateImage(wheelRoot, "Pointer", {0, 235}, {64, 80}, Color::white(), "ui/wheel_pointer")->raycastTarget = false;
+    GameObject* wheelRoot = ui::CreateRect(s.container, "Wheel", {0, -25}, {440, 440});
+    // The face turns with the slots; the slots are its children and are rebuilt at each opening.
+    UiImage* face = ui::CreateImage(wheelRoot, "Roll", {}, {440, 440}, Color::white(), "ui/wheel");
+    face->raycastTarget = false;
+    p->rollObj = face->gameObject();
+    ui::CreateImage(wheelRoot, "Hub", {}, {92, 92}, Color::white(), "ui/wheel_hub")->raycastTarget = false;
+    ui::CreateImage(wheelRoot, "Pointer", {0, 225}, {60, 76}, Color::white(), "ui/wheel_pointer")->raycastTarget = false;
     // A slot points along its local x axis: its label sits out on the rim.
     p->slotTemplate = [&scene](GameObject& parent) {
         GameObject* go = scene.CreateObject("Slot", &parent);
         go->AddComponent<RectTransform>()->SetSize({0, 0});
         auto* slot = go->AddComponent<PopupSpinIngameSlot>();
-        UiImage* icon = ui::CreateImage(go, "Icon", {160, 0}, {54, 54}, Color::white(), "ui/icon_coin");
+        UiImage* icon = ui::CreateImage(go, "Icon", {152, 0}, {52, 52}, Color::white(), "ui/icon_coin");
         icon->raycastTarget = false;
-        Text* t = Label(go, "Value", {105, 0}, {90, 44}, "", 34);
+        Text* t = Label(go, "Value", {100, 0}, {90, 44}, "", 32);
         t->outline = kOutline;
         slot->icon = icon;
         slot->valueText = t;
@@ -184,7 +185,7 @@ PopupNoInternet* BuildNoInternet(const PopupLayer& layer) {
     p->shadowBackground = s.shade;
     p->displayType = PopupDisplayType::FadeIn;
     Label(s.container, "Message", {0, 20}, {520, 120}, "No internet connection.\nPlease check your network.", 32, kDark);
-    p->closeButton = TextButton(s.container, "CloseButton", {0, -110}, {260, 96}, "ui/button_green", "OK");
+    p->closeButton = TextButton(s.container, "CloseButton", {0, -90}, {260, 90}, "ui/button_green", "OK");
     s.root->SetActive(false);
     if (layer.controller) p->Register(*layer.controller);
     return p;
