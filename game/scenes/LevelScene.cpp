@@ -1,0 +1,228 @@
+#include "game/scenes/LevelScene.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/CameraShake.h"
+#include "engine/camera/ScreenTransition.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/HideWhileGamepadInUse.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
+#include "game/ball/BallController.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/SceneLoader.h"
+#include "game/level/CheckPoint.h"
+#include "game/level/GamePlayController.h"
+#include "game/level/LevelLoader.h"
+#include "game/level/PopupInGameController.h"
+#include "game/level/StartLevel.h"
+#include "game/objects/Star.h"
+#include "game/prefabs/BallPrefab.h"
+#include "game/scenes/PopupLayer.h"
+#include "game/services/SceneSound.h"
+
+namespace rb::game {
+
+namespace {
+
+const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+constexpr int kFallbackMaxHp = 3;  // the data manager's default, for scenes built without one
+const Color kSky = Color::FromRGBA8(120, 190, 235);
+const Color kHeart = Color::FromRGBA8(230, 60, 80);
+const Color kMagnet = Color::FromRGBA8(200, 60, 200);
+constexpr float kCameraDepth = -10.0f;
+
+// Touch buttons sit over the play field: large, rounded and half see-through.
+const Vector2 kTouchSize{150, 150};
+const Color kTouchTint(1, 1, 1, 0.55f);
+const Vector2 kLeftButtonAt{110, 110};     // from the bottom-left corner
+const Vector2 kRightButtonAt{290, 110};    // from the bottom-left corner
+const Vector2 kJumpButtonAt{-120, 110};    // from the bottom-right corner
+
+GameObject* CreateCamera(Scene& scene, Vector3 at) {
+    GameObject* cam = scene.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({at.x, at.y, kCameraDepth});
+    cam->AddComponent<Camera>()->backgroundColor = kSky;
+    cam->AddComponent<CameraRig>()->updateMode = CameraUpdateMode::LateUpdate;
+    cam->AddComponent<CameraShake>();
+    return cam;
+}
+
+// The map's start marker becomes the level's first revive point.
+void MakeStartPoint(GameObject* marker) {
+    auto* checkPoint = marker->GetComponent<CheckPoint>();
+    if (!checkPoint) checkPoint = marker->AddComponent<CheckPoint>();
+    checkPoint->playSound = false;
+    auto* start = marker->GetComponent<StartLevel>();
+    if (!start) start = marker->AddComponent<StartLevel>();
+    start->checkPoint = checkPoint;
+}
+
+int CountStars(const LevelLoadResult& level) {
+    int count = 0;
+    for (const auto& [id, ref] : level.objectsById)
+        if (GameObject* go = ref.Get(); go && go->GetComponent<Star>()) ++count;
+    return count;
+}
+
+Canvas* CreateScreenCanvas(Scene& scene, const char* name, int order) {
+    Canvas* canvas = ui::CreateCanvas(scene, name, order, "Default");
+    canvas->gameObject()->GetComponent<RectTransform>()->SetSize(kScreen);
+    return canvas;
+}
+
+GameObject* Corner(GameObject* parent, const char* name, Vector2 anchor, Vector2 offset, Vector2 size) {
+    return ui::CreateRect(parent, name, offset, size, anchor);
+}
+
+// Hit points and stars top-left, lives and coins top-right beside the pause button.
+void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int starIcons) {
+    GameObject* hud = CreateScreenCanvas(scene, "Hud", 5)->gameObject();
+
+    GameObject* hpRow = Corner(hud, "HitPoints", {0, 1}, {40, -40}, {48, 48});
+    for (int i = 0; i < hpIcons; ++i) {
+        UiImage* icon = ui::CreateImage(hpRow, "Hp" + std::to_string(i), {i * 56.0f, 0}, {44, 44}, kHeart);
+        controller.hpList.emplace_back(icon->gameObject());
+    }
+    GameObject* starRow = Corner(hud, "Stars", {0, 1}, {40, -100}, {48, 48});
+    for (int i = 0; i < starIcons; ++i) {
+        // The dim slot stays; the bright icon on it shows once that star is collected.
+        ui::CreateImage(starRow, "Slot" + std::to_string(i), {i * 56.0f, 0}, {44, 44}, Color(0, 0, 0, 0.3f),
+                        "ui/icon_star");
+        UiImage* star = ui::CreateImage(starRow, "Star" + std::to_string(i), {i * 56.0f, 0}, {44, 44},
+                                        Color::white(), "ui/icon_star");
+        controller.starList.emplace_back(star->gameObject());
+    }
+
+    GameObject* lives = ui::CreateImage(hud, "Lives", {0, 0}, {150, 56}, Color(0, 0, 0, 0.35f), "ui/counter")
+                            ->gameObject();
+    lives->GetComponent<RectTransform>()->anchorMin = lives->GetComponent<RectTransform>()->anchorMax = {1, 1};
+    lives->GetComponent<RectTransform>()->SetAnchoredPosition({-330, -44});
+    UiImage* heart = ui::CreateImage(lives, "Icon", {-45, 0}, {40, 40}, kHeart);
+    controller.lifeIcon = ui::CreateImage(heart->gameObject(), "Flying", {}, {40, 40}, kHeart)->gameObject();
+    controller.lifeIcon.Get()->SetActive(false);
+    controller.lifeText = ui::CreateText(lives, "Value", {20, 0}, {90, 50}, "", 30);
+
+    GameObject* coins = ui::CreateImage(hud, "Coins", {0, 0}, {170, 56}, Color(0, 0, 0, 0.35f), "ui/counter")
+                            ->gameObject();
+    coins->GetComponent<RectTransform>()->anchorMin = coins->GetComponent<RectTransform>()->anchorMax = {1, 1};
+    coins->GetComponent<RectTransform>()->SetAnchoredPosition({-160, -44});
+    ui::CreateImage(coins, "Icon", {-55, 0}, {40, 40}, Color::white(), "ui/icon_coin");
+    controller.coinText = ui::CreateText(coins, "Value", {20, 0}, {110, 50}, "0", 30);
+    // The multiplier badge lands beside the coin counter and stays hidden until then.
+    controller.xCoinTransform = ui::CreateRect(coins, "XCoin", {0, -56}, {60, 40});
+    controller.xCoinTransform.Get()->SetActive(false);
+
+    controller.magnetIcon = ui::CreateImage(hud, "Magnet", {0, 0}, {44, 44}, kMagnet)->gameObject();
+    auto* magnetRect = controller.magnetIcon.Get()->GetComponent<RectTransform>();
+    magnetRect->anchorMin = magnetRect->anchorMax = {0, 1};
+    magnetRect->SetAnchoredPosition({40, -160});
+    controller.magnetIcon.Get()->SetActive(false);
+}
+
+// A held touch button: a press calls `operation(false)`, the release `operation(true)`. Each
+// button tracks its own fingers, so left and jump can be held together.
+void BuildTouchButton(GameObject* parent, const char* name, Vector2 anchor, Vector2 at, const char* label,
+                      WeakRef<GamePlayController> level, void (GamePlayController::*operation)(bool)) {
+    UiImage* image = ui::CreateImage(parent, name, {}, kTouchSize, kTouchTint, "ui/button_round_blue");
+    auto* rect = image->gameObject()->GetComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->SetAnchoredPosition(at);
+    Text* text = ui::CreateText(image->gameObject(), "Label", {0, 4}, kTouchSize, label, 64);
+    text->bold = true;
+    text->raycastTarget = false;
+    auto* trigger = image->gameObject()->AddComponent<EventTrigger>();
+    trigger->onPointerDown.AddListener([level, operation] {
+        if (GamePlayController* c = level.Get()) (c->*operation)(false);
+    });
+    trigger->onPointerUp.AddListener([level, operation] {
+        if (GamePlayController* c = level.Get()) (c->*operation)(true);
+    });
+}
+
+void BuildTouchControls(Scene& scene, GamePlayController& controller) {
+    Canvas* canvas = CreateScreenCanvas(scene, "TouchControls", 10);
+    GameObject* root = canvas->gameObject();
+    root->AddComponent<CanvasGroup>();
+    root->AddComponent<HideWhileGamepadInUse>();
+    WeakRef<GamePlayController> level(&controller);
+    BuildTouchButton(root, "MoveLeft", {0, 0}, kLeftButtonAt, "<", level, &GamePlayController::TouchMoveLeft);
+    BuildTouchButton(root, "MoveRight", {0, 0}, kRightButtonAt, ">", level, &GamePlayController::TouchMoveRight);
+    BuildTouchButton(root, "Jump", {1, 0}, kJumpButtonAt, "^", level, &GamePlayController::TouchJump);
+
+    // The pause button is not a held control: it stays when a gamepad is in use.
+    Canvas* top = CreateScreenCanvas(scene, "PauseCanvas", 10);
+    Button* pause = ui::CreateButton(top->gameObject(), "PauseButton", {}, {84, 84}, Color::white(),
+                                     "ui/button_round_orange");
+    auto* rect = pause->gameObject()->GetComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {1, 1};
+    rect->SetAnchoredPosition({-50, -44});
+    Text* bars = ui::CreateText(pause->gameObject(), "Label", {0, 2}, {84, 84}, "II", 40);
+    bars->bold = true;
+    bars->raycastTarget = false;
+    pause->onClick.AddListener([level] {
+        if (GamePlayController* c = level.Get()) c->OpenPause();
+    });
+}
+
+// The keyboard and gamepad reach the ball through its own mirror of the touch buttons; the
+// pause key is watched here, for as long as the level controller lives.
+Routine WatchPauseKey(WeakRef<GamePlayController> level) {
+    for (;;) {
+        co_await NextFrame{};
+        GamePlayController* c = level.Get();
+        if (!c) co_return;
+        if (Input::GetAction(Action::Pause).pressed && c->gameState == GameState::Playing) c->OpenPause();
+    }
+}
+
+}  // namespace
+
+void BuildLevelScene(Scene& scene, int level) { BuildLevelSceneFromMap(scene, LevelLoader::LevelPath(level)); }
+
+void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
+    LevelLoadResult map = LevelLoader::Load(scene, mapPath);
+    GameObject* startMarker = map.startLevel.Get();
+    if (!map.ok() || !startMarker) {
+        // The loader has logged why; the menu is the only sound place to go.
+        SceneLoader::LoadMenu();
+        return;
+    }
+    MakeStartPoint(startMarker);
+    const Vector3 start = startMarker->transform().Position();
+
+    CreateCamera(scene, start);
+    scene.CreateObject("ScreenTransition")->AddComponent<ScreenTransition>();
+    BallPrefab::Create(scene, start);
+
+    auto* controller = scene.CreateObject("GamePlayController")->AddComponent<GamePlayController>();
+    const GameDataManager* data = GameDataManager::Instance();
+    const int hpIcons = std::max(data ? data->maxHpInGame : kFallbackMaxHp, 0);
+    BuildHud(scene, *controller, hpIcons, CountStars(map));
+    BuildTouchControls(scene, *controller);
+    controller->StartRoutine(WatchPauseKey(WeakRef<GamePlayController>(controller)));
+
+    PopupLayer popups = BuildPopupLayer(scene);
+    auto* hub = popups.root->AddComponent<PopupInGameController>();
+    hub->controller = popups.controller;
+
+    BuildSceneSound(scene, SceneSoundKind::Level, AudioSystem::Instance().clips());
+}
+
+}  // namespace rb::game

@@ -1,0 +1,222 @@
+#include "game/scenes/LevelScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/HideWhileGamepadInUse.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ball/BallController.h"
+#include "game/ball/BallMovement.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/SceneLoader.h"
+#include "game/level/GamePlayController.h"
+#include "game/level/LevelLoader.h"
+#include "game/level/StartLevel.h"
+#include "game/scenes/GameScenes.h"
+
+namespace rb::game {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+// The game as it runs between scenes: game data kept over an in-memory save, the scene list
+// with the level builder, input and the interface, and a headless renderer for pictures.
+struct LevelRun {
+    Engine engine{{.deterministic = true}};
+    InputSystem input{engine};
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateHeadless(1280, 720);
+    RenderSystem render{engine, device.get()};
+    GameDataManager* data = nullptr;
+
+    explicit LevelRun(std::function<void(Scene&, int)> builder = &BuildLevelScene) {
+        UiSystem::Get(engine);
+        const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
+        if (std::filesystem::exists(atlases)) AtlasLibrary::Get().LoadFolder(atlases);
+        Scene& boot = engine.scenes().CreateEmptyActiveScene("Boot");
+        GameObject* go = boot.CreateObject("GameDataManager");
+        data = go->AddComponent<GameDataManager>();
+        data->saveService = std::make_shared<platform::KeyValueStore>("");
+        data->startData = StartData{1, 3, "classic"};
+        data->LoadUserData();
+        DontDestroyOnLoad(go);
+        GameDataManager::FirstOpen = true;
+        RegisterGameScenes(engine, {.serviceFacades = false, .levelBuilder = std::move(builder)});
+    }
+
+    // Loads "Level <n>"; the switch lands at the end of the frame, then the scene starts.
+    void Load(int level) {
+        ASSERT_TRUE(engine.scenes().LoadScene(SceneLoader::LevelSceneName(level)));
+        engine.RunFrames(2);
+    }
+    Scene& active() { return *engine.scenes().activeScene(); }
+    void Seconds(double s) { engine.RunFrames(static_cast<int>(s * kFramesPerSecond)); }
+
+    BallController* Ball() { return BallController::Instance(); }
+    // Canvas point (origin bottom left) of a widget's centre, from its world rectangle.
+    Vector2 CentreOf(const std::string& path) {
+        GameObject* go = nullptr;
+        for (const auto& root : active().roots()) {
+            if ((go = root->Find(path))) break;
+        }
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return {};
+        const auto corners = go->GetComponent<RectTransform>()->WorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+
+    void SavePicture(const std::string& name) {
+        render.RenderFrame();
+        auto frame = render.Capture();
+        ASSERT_TRUE(frame);
+        const auto dir = std::filesystem::path(RB_BUILD_ASSET_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(dir);
+        std::string error;
+        EXPECT_TRUE(frame->SavePng((dir / name).string(), error)) << error;
+    }
+};
+
+TEST(LevelScene, LevelOneStartsPlayingWithTheBallAtTheStartMarker) {
+    LevelRun run;
+    run.Load(1);
+    ASSERT_EQ(run.active().name(), "Level 1");
+    GamePlayController* level = GamePlayController::Instance();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->level, 1);
+    EXPECT_EQ(level->gameState, GameState::Playing);
+    ASSERT_NE(run.Ball(), nullptr);
+    EXPECT_EQ(level->ball.Get(), run.Ball());
+    ASSERT_NE(StartLevel::Instance(), nullptr);
+    const Vector3 start = StartLevel::Instance()->transform().Position();
+    const Vector3 ball = run.Ball()->transform().Position();
+    EXPECT_NEAR(ball.x, start.x, 0.05f);
+    // Every hit point has its HUD icon, and the map's three stars their slots.
+    EXPECT_EQ(level->hpList.size(), static_cast<size_t>(run.data->maxHpInGame));
+    EXPECT_EQ(level->starList.size(), 3u);
+    run.SavePicture("level_1_start.png");
+}
+
+// The keyboard and a finger on the on-screen button both drive the same ball.
+TEST(LevelScene, HoldingRightForTwoSecondsRollsTheBallRightOnTheGround) {
+    struct Case {
+        const char* name;
+        bool touch;
+    };
+    for (const Case c : {Case{"right arrow", false}, Case{"right touch button", true}}) {
+        SCOPED_TRACE(c.name);
+        LevelRun run;
+        run.Load(1);
+        ASSERT_NE(run.Ball(), nullptr);
+        run.Seconds(0.5);  // settle onto the ground
+        ASSERT_TRUE(run.Ball()->movement->CheckIsGrounded());
+        const float x0 = run.Ball()->transform().Position().x;
+        const float y0 = run.Ball()->transform().Position().y;
+        const Vector2 button = run.CentreOf("MoveRight");
+        if (c.touch) run.input.PointerDown(7, button, true);
+        else run.input.KeyDown(Key::RightArrow);
+        // Sampled every frame: the ball must never sink into the ground nor drop off it.
+        float lowest = y0;
+        for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame) {
+            run.engine.RunFrames(1);
+            lowest = std::min(lowest, run.Ball()->transform().Position().y);
+        }
+        const Vector3 after = run.Ball()->transform().Position();
+        EXPECT_GT(after.x - x0, 2.0f);
+        EXPECT_GT(lowest, y0 - 0.05f);
+        EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Right);
+        if (!c.touch) run.SavePicture("level_1_after_right.png");
+
+        if (c.touch) run.input.PointerUp(7, button, true);
+        else run.input.KeyUp(Key::RightArrow);
+        run.engine.RunFrames(1);
+        EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::None);
+    }
+}
+
+TEST(LevelScene, EachTouchButtonHoldsItsOwnFinger) {
+    LevelRun run;
+    run.Load(1);
+    ASSERT_NE(run.Ball(), nullptr);
+    run.Seconds(0.5);
+    const Vector2 right = run.CentreOf("MoveRight");
+    const Vector2 jump = run.CentreOf("Jump");
+    run.input.PointerDown(1, right, true);
+    run.input.PointerDown(2, jump, true);
+    run.engine.RunFrames(2);
+    EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Right);
+    EXPECT_TRUE(run.Ball()->holdJump());
+    // Letting go of jump leaves the other finger's direction held.
+    run.input.PointerUp(2, jump, true);
+    run.engine.RunFrames(1);
+    EXPECT_FALSE(run.Ball()->holdJump());
+    EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Right);
+    run.input.PointerUp(1, right, true);
+    run.engine.RunFrames(1);
+    EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::None);
+}
+
+TEST(LevelScene, TouchButtonsHideWhileAGamepadIsInUse) {
+    LevelRun run;
+    run.Load(1);
+    HideWhileGamepadInUse* hider = nullptr;
+    for (const auto& root : run.active().roots())
+        if (!hider) hider = root->GetComponent<HideWhileGamepadInUse>();
+    ASSERT_NE(hider, nullptr);
+    EXPECT_FALSE(hider->hidden());
+    run.input.GamepadConnected(0);
+    run.input.GamepadButtonDown(0, GamepadButton::DPadRight);
+    run.engine.RunFrames(2);
+    EXPECT_TRUE(hider->hidden());
+    // The gamepad drives the ball through the same controls.
+    EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Right);
+}
+
+// A map that cannot be built leaves one error line and sends the game to the menu.
+TEST(LevelScene, ABrokenMapGoesBackToTheMenuWithOneLogLine) {
+    const auto dir = std::filesystem::temp_directory_path() / "rb_level_scene_test";
+    std::filesystem::create_directories(dir);
+    const std::string garbled = (dir / "garbled.tmj").string();
+    std::ofstream(garbled) << "{ \"width\": 10, \"layers\": [";
+    const std::string noStart = (dir / "no_start.tmj").string();
+    std::ofstream(noStart) << R"({"type":"map","width":4,"height":4,"tilewidth":32,"tileheight":32,)"
+                              R"("orientation":"orthogonal","infinite":false,"layers":[],"tilesets":[]})";
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    for (const Case& c : {Case{"missing file", (dir / "nowhere" / "level_1.tmj").string()},
+                          Case{"garbled json", garbled}, Case{"no start marker", noStart}}) {
+        SCOPED_TRACE(c.name);
+        LevelRun run([path = c.path](Scene& s, int) { BuildLevelSceneFromMap(s, path); });
+        ScopedLogCapture log;
+        run.Load(1);
+        EXPECT_EQ(run.active().name(), SceneLoader::kMenuScene);
+        EXPECT_EQ(GamePlayController::Instance(), nullptr);
+        EXPECT_EQ(BallController::Instance(), nullptr);
+        int errors = 0;
+        for (const std::string& line : log.Lines())
+            if (line.find("Level load failed") != std::string::npos) ++errors;
+        EXPECT_EQ(errors, 1);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rb::game
