@@ -24,7 +24,32 @@ int ShakeScreenHelper::ScreenWidthPx() {
     return 1280;
 }
 
-void ShakeScreenHelper::Start() { StartRoutine(CheckLoop()); }
+void ShakeScreenHelper::Start() {
+    _started = true;
+    _check = StartRoutine(CheckLoop());
+}
+
+void ShakeScreenHelper::OnEnable() {
+    if (_started && !_check) _check = StartRoutine(CheckLoop());
+}
+
+void ShakeScreenHelper::OnDisable() {
+    StopRoutine(_check);
+    _check = {};
+    StopOurShakes();
+}
+
+void ShakeScreenHelper::StopOurShakes() {
+    // No camera look-up here: this also runs while the scene is being torn down.
+    CameraShake* camera = _camera.Get();
+    StopRoutine(_oneShot);
+    StopRoutine(_constant);
+    if (camera && _oneShotOn) camera->StopShaking();
+    if (camera && _constantOn) camera->StopConstantShake();
+    _oneShotOn = _constantOn = false;
+    _oneShot = {};
+    _constant = {};
+}
 
 Routine ShakeScreenHelper::CheckLoop() {
     for (;;) {
@@ -42,24 +67,26 @@ void ShakeScreenHelper::CheckDistance() {
 }
 
 void ShakeScreenHelper::Shake() {
-    if (_canShake) StartRoutine(ShakeFor(false));
+    if (_canShake) _oneShot = StartRoutine(ShakeFor(false));
 }
 
 void ShakeScreenHelper::ConstantShake() {
-    if (_canShake) StartRoutine(ShakeFor(true));
+    if (_canShake) _constant = StartRoutine(ShakeFor(true));
 }
 
 Routine ShakeScreenHelper::ShakeFor(bool constant) {
+    bool& on = constant ? _constantOn : _oneShotOn;
     if (CameraShake* camera = CameraShake::Main()) {
-        if (constant) camera->ConstantShake(constantShakePreset);
-        else camera->Shake(shakePreset);
+        _camera = camera;
+        on = constant ? camera->ConstantShake(constantShakePreset) : camera->Shake(shakePreset);
     }
     co_await WaitForSeconds(kShakeLength);
     // The camera may have gone with the scene while we waited.
-    if (CameraShake* camera = CameraShake::Main()) {
+    if (CameraShake* camera = _camera.Get()) {
         if (constant) camera->StopConstantShake();
         else camera->StopShaking();
     }
+    on = false;
 }
 
 }  // namespace rb::game

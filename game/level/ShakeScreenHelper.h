@@ -5,10 +5,12 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace rb {
+class CameraShake;
 class OperationRegistry;
-}
+}  // namespace rb
 
 namespace rb::game {
 
@@ -26,6 +28,10 @@ public:
     static int ScreenWidthPx();
 
     void Start() override;
+    // Switched back on, the checks take up again; switched off, a shake of ours is stopped
+    // rather than left running (a constant one would never end).
+    void OnEnable() override;
+    void OnDisable() override;
     void OnBecameVisible() override { _canShake = true; }
     void OnBecameInvisible() override { _canShake = false; }
 
@@ -38,8 +44,14 @@ public:
 private:
     Routine CheckLoop();
     Routine ShakeFor(bool constant);
+    void StopOurShakes();
 
     bool _canShake = true;
+    bool _started = false;
+    RoutineHandle _check;
+    RoutineHandle _oneShot, _constant;
+    bool _oneShotOn = false, _constantOn = false;  // our shake is on the camera
+    WeakRef<CameraShake> _camera;                  // the camera we shook
 };
 
 }  // namespace rb::game

@@ -109,5 +109,21 @@ TEST(ShakeScreenHelperTest, LeavingTheViewForbidsAndComingBackAllowsUntilTheNext
     EXPECT_FALSE(near.camera->isShaking());
 }
 
+TEST(ShakeScreenHelperTest, SwitchedOffMidQuakeItStopsItsShakeAndBackOnItChecksAgain) {
+    QuakeScene q(0.0f);
+    q.helper->ConstantShake();
+    q.level.engine.RunFrames(1);
+    ASSERT_TRUE(q.camera->isShaking());
+    q.source->SetActive(false);
+    q.level.Run(2.0);
+    EXPECT_FALSE(q.camera->isShaking()) << "a constant shake left behind would never end";
+
+    // Carried far from the ball while off: once back on, the checks say no again.
+    q.source->transform().SetPosition({q.level.ballObj->transform().Position().x + QuakeScene::Range() + 3.0f, 1, 0});
+    q.source->SetActive(true);
+    q.level.Run(0.6);
+    EXPECT_FALSE(q.helper->canShake());
+}
+
 }  // namespace
 }  // namespace playtest
