@@ -22,7 +22,11 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/sdk/NotificationManager.h"
 #include "game/level/LevelLoader.h"
+#include "game/services/AdManager.h"
+#include "game/services/Haptics.h"
+#include "game/services/MobileNotification.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -120,6 +124,16 @@ int main(int argc, char** argv) {
     } closeAudio;
     stage("sound device");
     AudioSystem::Instance().LoadContent();
+    game::AdManager::clientKind = options.ads == "editor" ? game::AdClientKind::Editor : game::AdClientKind::Sdk;
+    game::MobileNotification::SetManager(std::make_shared<sdk::NotificationManager>(platform::Platform::Saves()));
+    // A connected controller rumbles for the game's haptic taps; with none the call only logs.
+    game::Haptics::SetRumbleHandler([](game::HapticKind kind) {
+        const bool light = kind == game::HapticKind::Selection;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (auto* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+                if (SDL_GameControllerRumble(pad, light ? 0x2000 : 0xFFFF, 0x8000, light ? 30 : 250) == 0) return true;
+        return false;
+    });
     stage("sound clips");
 
     InputSystem input(engine);
@@ -166,6 +180,8 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (feeder && SDL_PollEvent(&e)) {
             HandleWindowEvent(e, engine, *device, fullscreen);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                if (auto* reminders = game::MobileNotification::Instance()) reminders->OnApplicationFocus(true);
             feeder->Feed(&e);
         }
         auto now = clock::now();

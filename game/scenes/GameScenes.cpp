@@ -11,6 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/GameDataManager.h"
+#include "game/services/MobileNotification.h"
 #include "game/data/Loading.h"
 #include "game/data/RemoteConfigManager.h"
 #include "game/data/SceneLoader.h"
@@ -60,6 +61,8 @@ void BuildServiceFacades(Scene& scene) {
     MakeLongLived<LogEventManager>(scene, "LogEventManager");
     // It reaches each scene's popup owner and the analytics facade through their Instance.
     MakeLongLived<AdManager>(scene, "AdManager");
+    // Sets up its channels and plans the come-back reminder when it starts.
+    MakeLongLived<MobileNotification>(scene, "MobileNotification");
 }
 }  // namespace
 
