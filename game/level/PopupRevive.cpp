@@ -46,11 +46,24 @@ void PopupRevive::Initialized(std::function<void()> onWatchAd, std::function<voi
     _onWatchAd = std::move(onWatchAd);
     _onClose = std::move(onClose);
     _settled = false;
+    closeCompleteAction.Clear();  // a back-key decline of the last offer left its loss here
     HookWidgets();
     openAction = [this] { OpeningStep(); };
     openCompleteAction = [this] { OpenCompleteStep(); };
     closeAction = [this] {
         StopRoutine(_declineRoutine);
+        // Closed with no answer (the back key): that is a decline, or the dead ball would wait
+        // for ever with nothing on screen. The loss comes once the popup is gone.
+        if (!_settled) {
+            _settled = true;
+            if (BannerFollowsPopup())
+                if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
+            auto declined = std::move(_onClose);
+            _onClose = nullptr;
+            closeCompleteAction = [declined] {
+                if (declined) declined();
+            };
+        }
         _panel.Close(container.Get());
     };
     if (BannerFollowsPopup())

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -157,7 +158,15 @@ protected:
     static bool Shown(const WeakRef<Button>& b) { return b.Get() && b->gameObject()->activeInHierarchy(); }
     int Count(const std::string& line) const { return static_cast<int>(std::count(events.begin(), events.end(), line)); }
 
+    void TapBack() {
+        input.KeyDown(Key::Escape);
+        engine.RunFrames(1);
+        input.KeyUp(Key::Escape);
+        engine.RunFrames(1);
+    }
+
     Engine engine{{.deterministic = true}};
+    InputSystem input{engine};
     Scene* scene = nullptr;
     GameDataManager* data = nullptr;
     SoundManager* sound = nullptr;

@@ -104,6 +104,25 @@ TEST_F(PopupReviveTest, BannerShowsWithTheOfferAndHidesWithItsAnswer) {
     EXPECT_EQ(ads->bannerHides - hides, 1);
 }
 
+TEST_F(PopupReviveTest, BackKeyOnTheOfferDeclinesItOnceTheOfferHasGone) {
+    Offer();
+    RunAnimation();
+    TapBack();
+    EXPECT_EQ(losses, 0) << "not while the panel is still closing";
+    RunAnimation();
+    EXPECT_EQ(losses, 1);
+    EXPECT_FALSE(popups.revive->gameObject()->activeSelf());
+    ads->Answer(true);  // nothing was asked; nothing arrives
+    EXPECT_EQ(revives, 0);
+    Offer();  // the next offer does not inherit the last one's ending
+    RunAnimation();
+    Tap(popups.revive->watchAdButton);
+    ads->Answer(true);
+    RunAnimation();
+    EXPECT_EQ(revives, 1);
+    EXPECT_EQ(losses, 1);
+}
+
 TEST_F(PopupReviveTest, LevelOnItsLastLifeOpensTheOfferThroughTheHub) {
     // The hub wired itself to the level at start; declining loses the level once.
     ASSERT_TRUE(level->openPopupRevive);
