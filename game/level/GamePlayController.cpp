@@ -233,13 +233,21 @@ void GamePlayController::CollectStar(GameObject* starTransform) {
 void GamePlayController::CollectHp(GameObject* /*hpTransform*/) {
     const int maxHp = Data() ? Data()->maxHpInGame : kDefaultMaxHp;
     currentHp = std::min(currentHp + 1, maxHp);
-    ShowHp(currentHp);
+    StartRoutine(HudFlight([](GamePlayController& c) { c.ShowHp(c.currentHp); }));
 }
 
 void GamePlayController::CollectMagnet(GameObject* /*magnetItem*/) {
     SetShown(magnetIcon, true);
-    magnetActive = true;
-    if (BallController* b = ball.Get()) b->ActiveMagnet(true);
+    StartRoutine(HudFlight([](GamePlayController& c) {
+        c.magnetActive = true;
+        if (BallController* b = c.ball.Get()) b->ActiveMagnet(true);
+    }));
+}
+
+// The picked-up icon flies to its HUD slot; what it brings takes effect when it lands.
+Routine GamePlayController::HudFlight(std::function<void(GamePlayController&)> landed) {
+    co_await WaitForSeconds(kHudFlightSeconds);
+    landed(*this);
 }
 
 void GamePlayController::CollectLife(int value, GameObject* /*target*/) {
@@ -258,7 +266,11 @@ void GamePlayController::SetCollectedCurrency() {
 
 // --- Ball reports ---
 
-void GamePlayController::BallDamaged(int value) { ShowHp(value); }
+void GamePlayController::BallDamaged(int value) {
+    // The counter follows the ball, so a hit point picked up later adds to what is left.
+    currentHp = std::max(value, 0);
+    ShowHp(currentHp);
+}
 
 void GamePlayController::PauseWhenBallDie() { gameState = GameState::Pause; }
 

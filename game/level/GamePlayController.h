@@ -39,6 +39,7 @@ public:
     static constexpr int kLevelsLeadingStraightOn = 2;  // winning these for the first time skips the menu
     static constexpr float kReviveWaitSeconds = 0.5f;   // scaled
     static constexpr float kLifeFlightSeconds = 1.0f;   // scaled
+    static constexpr float kHudFlightSeconds = 0.5f;   // a pick-up's icon into the HUD, scaled
     static constexpr float kWarningFadeSeconds = 0.75f;  // one fade of the boss warning, scaled
     static constexpr int kWarningFades = 5;
     static constexpr const char* kBadgeSortingLayer = "Notification";
@@ -140,6 +141,7 @@ private:
     bool TouchBlocked() const;
     Routine ReviveRoutine();
     Routine WarningRoutine(std::function<void()> complete);
+    Routine HudFlight(std::function<void(GamePlayController&)> landed);
     void StartRevive();
     void LogEvent(const std::string& name, const LogParameters& params = {});
     GameDataManager* Data() const;

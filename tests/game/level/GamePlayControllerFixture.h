@@ -130,8 +130,8 @@ public:
         }
         engine.RunFrames(1);
     }
+    // The game's layer settings stay loaded: other scenes in the same run expect them.
     ~LevelScene() {
-        PhysicsSettings::Global().ResetToDefaults();
         AdManager::clientFactory = nullptr;
         platform::Device::SetNetworkOverride(std::nullopt);
     }

@@ -126,6 +126,27 @@ TEST(GamePlayControllerTest, TheHudBallWearsTheSkinOfTheRun) {
     }
 }
 
+TEST(GamePlayControllerTest, HitPointsAndTheMagnetTakeEffectWhenTheirIconLands) {
+    LevelScene s;
+    s.controller->BallDamaged(1);
+    ASSERT_FALSE(s.hp[1]->activeSelf());
+    s.controller->CollectHp(nullptr);
+    s.controller->CollectMagnet(nullptr);
+    EXPECT_EQ(s.controller->currentHp, 2);  // raised at once from what the ball has left
+    s.Run(0.25);
+    EXPECT_FALSE(s.hp[1]->activeSelf());
+    EXPECT_FALSE(s.controller->IsMagnetActive());
+    s.Run(0.35);
+    EXPECT_TRUE(s.hp[1]->activeSelf());
+    EXPECT_FALSE(s.hp[2]->activeSelf());
+    EXPECT_TRUE(s.controller->IsMagnetActive());
+    // Never above the level's maximum.
+    for (int i = 0; i < 3; ++i) s.controller->CollectHp(nullptr);
+    s.Run(0.6);
+    EXPECT_EQ(s.controller->currentHp, s.data->maxHpInGame);
+    for (GameObject* g : s.hp) EXPECT_TRUE(g->activeSelf());
+}
+
 TEST(GamePlayControllerTest, StarsFillTheHudIconsInOrder) {
     LevelScene s;
     s.controller->CollectStar(nullptr);
