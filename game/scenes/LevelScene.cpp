@@ -43,9 +43,10 @@ namespace {
 const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
 constexpr int kFallbackMaxHp = 3;  // the data manager's default, for scenes built without one
 const Color kSky = Color::FromRGBA8(120, 190, 235);
-const Color kHeart = Color::FromRGBA8(230, 60, 80);
-const Color kMagnet = Color::FromRGBA8(200, 60, 200);
 constexpr float kCameraDepth = -10.0f;
+// The ball sits a little left of and below the view's centre: more of the way ahead and of the
+// sky shows, less of the ground under it.
+const Vector2 kCameraLead{2.5f, 0.8f};
 
 // Touch buttons sit over the play field: large, rounded and half see-through.
 const Vector2 kTouchSize{150, 150};
@@ -57,9 +58,11 @@ const Vector2 kJumpButtonAt{-120, 110};    // from the bottom-right corner
 GameObject* CreateCamera(Scene& scene, Vector3 at) {
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform().SetPosition({at.x, at.y, kCameraDepth});
+    cam->transform().SetPosition({at.x + kCameraLead.x, at.y + kCameraLead.y, kCameraDepth});
     cam->AddComponent<Camera>()->backgroundColor = kSky;
-    cam->AddComponent<CameraRig>()->updateMode = CameraUpdateMode::LateUpdate;
+    auto* rig = cam->AddComponent<CameraRig>();
+    rig->updateMode = CameraUpdateMode::LateUpdate;
+    rig->offset = kCameraLead;
     cam->AddComponent<CameraShake>();
     return cam;
 }
@@ -97,7 +100,8 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
 
     GameObject* hpRow = Corner(hud, "HitPoints", {0, 1}, {40, -40}, {48, 48});
     for (int i = 0; i < hpIcons; ++i) {
-        UiImage* icon = ui::CreateImage(hpRow, "Hp" + std::to_string(i), {i * 56.0f, 0}, {44, 44}, kHeart);
+        UiImage* icon = ui::CreateImage(hpRow, "Hp" + std::to_string(i), {i * 56.0f, 0}, {44, 44}, Color::white(),
+                                        "ui/icon_heart");
         controller.hpList.emplace_back(icon->gameObject());
     }
     GameObject* starRow = Corner(hud, "Stars", {0, 1}, {40, -100}, {48, 48});
@@ -114,8 +118,9 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
                             ->gameObject();
     lives->GetComponent<RectTransform>()->anchorMin = lives->GetComponent<RectTransform>()->anchorMax = {1, 1};
     lives->GetComponent<RectTransform>()->SetAnchoredPosition({-330, -44});
-    UiImage* heart = ui::CreateImage(lives, "Icon", {-45, 0}, {40, 40}, kHeart);
-    controller.lifeIcon = ui::CreateImage(heart->gameObject(), "Flying", {}, {40, 40}, kHeart)->gameObject();
+    UiImage* heart = ui::CreateImage(lives, "Icon", {-45, 0}, {40, 40}, Color::white(), "ui/icon_heart");
+    controller.lifeIcon =
+        ui::CreateImage(heart->gameObject(), "Flying", {}, {40, 40}, Color::white(), "ui/icon_heart")->gameObject();
     controller.lifeIcon.Get()->SetActive(false);
     controller.lifeText = ui::CreateText(lives, "Value", {20, 0}, {90, 50}, "", 30);
 
@@ -129,7 +134,7 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
     controller.xCoinTransform = ui::CreateRect(coins, "XCoin", {0, -56}, {60, 40});
     controller.xCoinTransform.Get()->SetActive(false);
 
-    controller.magnetIcon = ui::CreateImage(hud, "Magnet", {0, 0}, {44, 44}, kMagnet)->gameObject();
+    controller.magnetIcon = ui::CreateImage(hud, "Magnet", {0, 0}, {44, 44}, Color::white(), "props/magnet")->gameObject();
     auto* magnetRect = controller.magnetIcon.Get()->GetComponent<RectTransform>();
     magnetRect->anchorMin = magnetRect->anchorMax = {0, 1};
     magnetRect->SetAnchoredPosition({40, -160});
@@ -138,15 +143,12 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
 
 // A held touch button: a press calls `operation(false)`, the release `operation(true)`. Each
 // button tracks its own fingers, so left and jump can be held together.
-void BuildTouchButton(GameObject* parent, const char* name, Vector2 anchor, Vector2 at, const char* label,
+void BuildTouchButton(GameObject* parent, const char* name, Vector2 anchor, Vector2 at, const char* sprite,
                       WeakRef<GamePlayController> level, void (GamePlayController::*operation)(bool)) {
-    UiImage* image = ui::CreateImage(parent, name, {}, kTouchSize, kTouchTint, "ui/button_round_blue");
+    UiImage* image = ui::CreateImage(parent, name, {}, kTouchSize, kTouchTint, sprite);
     auto* rect = image->gameObject()->GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = anchor;
     rect->SetAnchoredPosition(at);
-    Text* text = ui::CreateText(image->gameObject(), "Label", {0, 4}, kTouchSize, label, 64);
-    text->bold = true;
-    text->raycastTarget = false;
     auto* trigger = image->gameObject()->AddComponent<EventTrigger>();
     trigger->onPointerDown.AddListener([level, operation] {
         if (GamePlayController* c = level.Get()) (c->*operation)(false);
@@ -162,9 +164,9 @@ void BuildTouchControls(Scene& scene, GamePlayController& controller) {
     root->AddComponent<CanvasGroup>();
     root->AddComponent<HideWhileGamepadInUse>();
     WeakRef<GamePlayController> level(&controller);
-    BuildTouchButton(root, "MoveLeft", {0, 0}, kLeftButtonAt, "<", level, &GamePlayController::TouchMoveLeft);
-    BuildTouchButton(root, "MoveRight", {0, 0}, kRightButtonAt, ">", level, &GamePlayController::TouchMoveRight);
-    BuildTouchButton(root, "Jump", {1, 0}, kJumpButtonAt, "^", level, &GamePlayController::TouchJump);
+    BuildTouchButton(root, "MoveLeft", {0, 0}, kLeftButtonAt, "ui/touch_left", level, &GamePlayController::TouchMoveLeft);
+    BuildTouchButton(root, "MoveRight", {0, 0}, kRightButtonAt, "ui/touch_right", level, &GamePlayController::TouchMoveRight);
+    BuildTouchButton(root, "Jump", {1, 0}, kJumpButtonAt, "ui/touch_jump", level, &GamePlayController::TouchJump);
 
     // The pause button is not a held control: it stays when a gamepad is in use.
     Canvas* top = CreateScreenCanvas(scene, "PauseCanvas", 10);
@@ -173,9 +175,8 @@ void BuildTouchControls(Scene& scene, GamePlayController& controller) {
     auto* rect = pause->gameObject()->GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = {1, 1};
     rect->SetAnchoredPosition({-50, -44});
-    Text* bars = ui::CreateText(pause->gameObject(), "Label", {0, 2}, {84, 84}, "II", 40);
-    bars->bold = true;
-    bars->raycastTarget = false;
+    UiImage* icon = ui::CreateImage(pause->gameObject(), "Icon", {0, 2}, {44, 44}, Color::white(), "ui/icon_pause");
+    icon->raycastTarget = false;
     pause->onClick.AddListener([level] {
         if (GamePlayController* c = level.Get()) c->OpenPause();
     });

@@ -43,13 +43,18 @@ struct LevelRun {
     Engine engine{{.deterministic = true}};
     InputSystem input{engine};
     std::unique_ptr<RenderDevice> device = RenderDevice::CreateHeadless(1280, 720);
-    RenderSystem render{engine, device.get()};
+    // Frames run without drawing (visibility is still worked out); a picture draws one.
+    RenderSystem render{engine, nullptr};
     GameDataManager* data = nullptr;
 
     explicit LevelRun(std::function<void(Scene&, int)> builder = &BuildLevelScene) {
         UiSystem::Get(engine);
-        const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
-        if (std::filesystem::exists(atlases)) AtlasLibrary::Get().LoadFolder(atlases);
+        // Once per run: the pictures want the art, the checks do not depend on it.
+        static const bool artLoaded = [] {
+            const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
+            return std::filesystem::exists(atlases) && AtlasLibrary::Get().LoadFolder(atlases) > 0;
+        }();
+        (void)artLoaded;
         Scene& boot = engine.scenes().CreateEmptyActiveScene("Boot");
         GameObject* go = boot.CreateObject("GameDataManager");
         data = go->AddComponent<GameDataManager>();
@@ -83,8 +88,10 @@ struct LevelRun {
     }
 
     void SavePicture(const std::string& name) {
+        render.SetDevice(device.get());
         render.RenderFrame();
         auto frame = render.Capture();
+        render.SetDevice(nullptr);
         ASSERT_TRUE(frame);
         const auto dir = std::filesystem::path(RB_BUILD_ASSET_DIR).parent_path() / "screenshots";
         std::filesystem::create_directories(dir);
