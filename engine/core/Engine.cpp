@@ -21,6 +21,8 @@ Engine::Engine(EngineSettings settings) : settings_(settings), random_(settings.
 
 Engine::~Engine() {
     routines_.StopEverything();
+    // Scenes go while the manager still exists: OnDisable/OnDestroy may look for cameras or scenes.
+    scenes_->UnloadAll();
     scenes_.reset();
     routines_.StopEverything();
     std::erase(LiveEngines(), this);

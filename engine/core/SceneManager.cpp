@@ -10,10 +10,13 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
     persistent_->Activate();
 }
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { UnloadAll(); }
+
+void SceneManager::UnloadAll() {
     loads_.clear();
-    active_.reset();
-    persistent_.reset();
+    // Moved out first: while a scene is being torn down it is no longer reachable from here.
+    if (auto active = std::move(active_)) active.reset();
+    if (auto persistent = std::move(persistent_)) persistent.reset();
 }
 
 void SceneManager::Register(const std::string& name, SceneBuilder builder) {
@@ -73,7 +76,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object || !persistent_) return;  // no kept scene while the engine shuts down
     while (object->parent()) object = object->parent();
     Scene* from = object->scene();
     if (from == persistent_.get()) return;

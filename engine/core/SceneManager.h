@@ -60,9 +60,12 @@ public:
     void ProcessLoads();
     template <class F>
     void ForEachScene(F&& f) {
-        f(*persistent_);
+        if (persistent_) f(*persistent_);
         if (active_) f(*active_);
     }
+    // Destroys every scene, the kept objects last. Objects destroyed on the way may still ask
+    // the manager for scenes (it answers with what is left).
+    void UnloadAll();
     // Makes an empty active scene, for tests and tools that build objects by hand.
     Scene& CreateEmptyActiveScene(const std::string& name = "Untitled");
 

@@ -215,3 +215,31 @@ TEST(SceneSwitch, KeptOnWakeFromSetActiveLeavesTheSceneFreeToReparent) {
     ball->SetParent(platform);
     EXPECT_EQ(ball->parent(), platform) << "the scene must not think a walk is still going on";
 }
+
+namespace {
+// Asks the engine for its scenes while being torn down, as a camera lookup would.
+class AsksForScenesWhenDisabled final : public rb::Component {
+public:
+    int* seen = nullptr;
+    void OnDisable() override {
+        int n = 0;
+        rb::Engine::Current()->scenes().ForEachScene([&n](rb::Scene&) { ++n; });
+        *seen = n;
+    }
+};
+}  // namespace
+
+TEST(SceneManagerShutdown, ObjectsTornDownWithTheEngineCanStillWalkTheScenes) {
+    int seenFromActive = -1, seenFromKept = -1;
+    {
+        rb::Engine engine({.deterministic = true});
+        rb::Scene& scene = engine.scenes().CreateEmptyActiveScene("Level");
+        scene.CreateObject("a")->AddComponent<AsksForScenesWhenDisabled>()->seen = &seenFromActive;
+        rb::GameObject* kept = scene.CreateObject("kept");
+        kept->AddComponent<AsksForScenesWhenDisabled>()->seen = &seenFromKept;
+        rb::DontDestroyOnLoad(kept);
+        engine.RunFrames(1);
+    }
+    EXPECT_EQ(seenFromActive, 1) << "the kept scene is still there while the active one goes";
+    EXPECT_EQ(seenFromKept, 0) << "nothing is left while the kept scene goes";
+}
