@@ -24,15 +24,16 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "game/ball/BallController.h"
+#include "game/data/CatalogueStore.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
-#include "game/level/PopupInGameController.h"
 #include "game/level/StartLevel.h"
 #include "game/objects/Star.h"
 #include "game/prefabs/BallPrefab.h"
+#include "game/scenes/InGamePopups.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/SceneSound.h"
 
@@ -219,9 +220,8 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     BuildTouchControls(scene, *controller);
     controller->StartRoutine(WatchPauseKey(WeakRef<GamePlayController>(controller)));
 
-    PopupLayer popups = BuildPopupLayer(scene);
-    auto* hub = popups.root->AddComponent<PopupInGameController>();
-    hub->controller = popups.controller;
+    // The hub hooks the pause, revive offer and bonus wheel into the level controller.
+    BuildInGamePopups(scene, BuildPopupLayer(scene), CatalogueStore::Default().luckyBonus());
 
     BuildSceneSound(scene, SceneSoundKind::Level, AudioSystem::Instance().clips());
 }

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -29,6 +30,8 @@
 #include "game/data/SceneLoader.h"
 #include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
+#include "game/level/PopupInGameController.h"
+#include "game/level/PopupPause.h"
 #include "game/level/StartLevel.h"
 #include "game/scenes/GameScenes.h"
 
@@ -193,6 +196,33 @@ TEST(LevelScene, TouchButtonsHideWhileAGamepadIsInUse) {
     EXPECT_TRUE(hider->hidden());
     // The gamepad drives the ball through the same controls.
     EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Right);
+}
+
+// The pause key and the on-screen pause button open the same pause popup, which stops time.
+TEST(LevelScene, PauseKeyAndPauseButtonOpenThePausePopup) {
+    for (const bool key : {true, false}) {
+        SCOPED_TRACE(key ? "pause key" : "pause button");
+        LevelRun run;
+        run.Load(1);
+        PopupInGameController* hub = PopupInGameController::Instance();
+        ASSERT_NE(hub, nullptr);
+        ASSERT_NE(hub->popupPause.Get(), nullptr);
+        EXPECT_FALSE(hub->popupPause.Get()->IsShowing());
+        if (key) {
+            run.input.KeyDown(Key::P);
+            run.engine.RunFrames(1);
+            run.input.KeyUp(Key::P);
+        } else {
+            const Vector2 button = run.CentreOf("PauseButton");
+            run.input.PointerDown(3, button, true);
+            run.input.PointerUp(3, button, true);
+        }
+        run.Seconds(0.5);
+        EXPECT_TRUE(hub->popupPause.Get()->IsShowing());
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        if (!key) run.SavePicture("level_1_paused.png");
+        Time::SetTimeScale(1.0f);
+    }
 }
 
 // A map that cannot be built leaves one error line and sends the game to the menu.
