@@ -27,6 +27,7 @@
 #include "game/ball/BallController.h"
 #include "game/ball/BallMovement.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/Loading.h"
 #include "game/data/SceneLoader.h"
 #include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
@@ -121,6 +122,24 @@ TEST(LevelScene, LevelOneStartsPlayingWithTheBallAtTheStartMarker) {
     EXPECT_EQ(level->hpList.size(), static_cast<size_t>(run.data->maxHpInGame));
     EXPECT_EQ(level->starList.size(), 3u);
     run.SavePicture("level_1_start.png");
+}
+
+// The way a player gets there: the first scene loads the frontier level through the loading
+// screen, and the level built then is playable.
+TEST(LevelScene, TheFirstSceneLeadsIntoAPlayableLevelOne) {
+    LevelRun run;
+    ASSERT_TRUE(run.engine.scenes().LoadScene(kSplashScene));
+    run.Seconds(4.0);
+    ASSERT_EQ(run.active().name(), "Level 1");
+    ASSERT_NE(GamePlayController::Instance(), nullptr);
+    EXPECT_EQ(GamePlayController::Instance()->gameState, GameState::Playing);
+    ASSERT_NE(run.Ball(), nullptr);
+    const float x0 = run.Ball()->transform().Position().x;
+    run.input.KeyDown(Key::D);
+    run.Seconds(0.5);
+    EXPECT_GT(run.Ball()->transform().Position().x, x0 + 0.5f);
+    if (Loading* loading = Loading::Instance()) Destroy(loading->gameObject());
+    run.engine.RunFrames(1);
 }
 
 // The keyboard and a finger on the on-screen button both drive the same ball.
