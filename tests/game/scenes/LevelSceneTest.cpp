@@ -266,10 +266,9 @@ TEST(LevelScene, ABrokenMapGoesBackToTheMenuWithOneLogLine) {
         EXPECT_EQ(run.active().name(), SceneLoader::kMenuScene);
         EXPECT_EQ(GamePlayController::Instance(), nullptr);
         EXPECT_EQ(BallController::Instance(), nullptr);
-        int errors = 0;
-        for (const std::string& line : log.Lines())
-            if (line.find("Level load failed") != std::string::npos) ++errors;
-        EXPECT_EQ(errors, 1);
+        // Nothing else complains on the way to the menu either.
+        ASSERT_EQ(log.Lines().size(), 1u) << (log.Lines().empty() ? std::string("no line") : log.Lines().back());
+        EXPECT_NE(log.Lines()[0].find("Level load failed"), std::string::npos) << log.Lines()[0];
     }
     std::filesystem::remove_all(dir);
 }
