@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Image.h"
@@ -35,6 +36,7 @@
 #include "game/level/PopupPause.h"
 #include "game/level/StartLevel.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/Bgm.h"
 
 namespace rb::game {
 namespace {
@@ -53,12 +55,17 @@ struct LevelRun {
 
     explicit LevelRun(std::function<void(Scene&, int)> builder = &BuildLevelScene) {
         UiSystem::Get(engine);
+        // The game's layers, whatever an earlier test in this process left in the settings.
+        PhysicsSettings::Global().ResetToDefaults();
+        PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
         // Once per run: the pictures want the art, the checks do not depend on it.
         static const bool artLoaded = [] {
             const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
             return std::filesystem::exists(atlases) && AtlasLibrary::Get().LoadFolder(atlases) > 0;
         }();
         (void)artLoaded;
+        static const bool soundLoaded = AudioSystem::Instance().LoadContent().errors.empty();
+        (void)soundLoaded;
         Scene& boot = engine.scenes().CreateEmptyActiveScene("Boot");
         GameObject* go = boot.CreateObject("GameDataManager");
         data = go->AddComponent<GameDataManager>();
@@ -121,6 +128,8 @@ TEST(LevelScene, LevelOneStartsPlayingWithTheBallAtTheStartMarker) {
     // Every hit point has its HUD icon, and the map's three stars their slots.
     EXPECT_EQ(level->hpList.size(), static_cast<size_t>(run.data->maxHpInGame));
     EXPECT_EQ(level->starList.size(), 3u);
+    ASSERT_NE(Bgm::Instance(), nullptr);
+    EXPECT_TRUE(Bgm::Instance()->IsPlaying()) << "the level's music";
     run.SavePicture("level_1_start.png");
 }
 
