@@ -8,6 +8,7 @@
 #include "engine/camera/CameraShake.h"
 #include "engine/camera/ScreenTransition.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -202,7 +203,8 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     LevelLoadResult map = LevelLoader::Load(scene, mapPath);
     GameObject* startMarker = map.startLevel.Get();
     if (!map.ok() || !startMarker) {
-        // The loader has logged why; the menu is the only sound place to go.
+        // The loader has logged why it failed; the menu is the only sound place to go.
+        if (map.ok()) Log::Error("Level load failed: " + mapPath + ": the start marker is gone");
         SceneLoader::LoadMenu();
         return;
     }
