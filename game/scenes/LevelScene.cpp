@@ -46,6 +46,7 @@ const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
 constexpr int kFallbackMaxHp = 3;  // the data manager's default, for scenes built without one
 const Color kSky = Color::FromRGBA8(120, 190, 235);
 constexpr float kCameraDepth = -10.0f;
+constexpr float kIconStep = 56.0f;  // canvas units between HUD icons in a row
 // The ball sits a little left of and below the view's centre: more of the way ahead and of the
 // sky shows, less of the ground under it.
 const Vector2 kCameraLead{2.5f, 0.8f};
@@ -102,16 +103,16 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
 
     GameObject* hpRow = Corner(hud, "HitPoints", {0, 1}, {40, -40}, {48, 48});
     for (int i = 0; i < hpIcons; ++i) {
-        UiImage* icon = ui::CreateImage(hpRow, "Hp" + std::to_string(i), {i * 56.0f, 0}, {44, 44}, Color::white(),
+        UiImage* icon = ui::CreateImage(hpRow, "Hp" + std::to_string(i), {static_cast<float>(i) * kIconStep, 0}, {44, 44}, Color::white(),
                                         "ui/icon_heart");
         controller.hpList.emplace_back(icon->gameObject());
     }
     GameObject* starRow = Corner(hud, "Stars", {0, 1}, {40, -100}, {48, 48});
     for (int i = 0; i < starIcons; ++i) {
         // The dim slot stays; the bright icon on it shows once that star is collected.
-        ui::CreateImage(starRow, "Slot" + std::to_string(i), {i * 56.0f, 0}, {44, 44}, Color(0, 0, 0, 0.3f),
+        ui::CreateImage(starRow, "Slot" + std::to_string(i), {static_cast<float>(i) * kIconStep, 0}, {44, 44}, Color(0, 0, 0, 0.3f),
                         "ui/icon_star");
-        UiImage* star = ui::CreateImage(starRow, "Star" + std::to_string(i), {i * 56.0f, 0}, {44, 44},
+        UiImage* star = ui::CreateImage(starRow, "Star" + std::to_string(i), {static_cast<float>(i) * kIconStep, 0}, {44, 44},
                                         Color::white(), "ui/icon_star");
         controller.starList.emplace_back(star->gameObject());
     }
