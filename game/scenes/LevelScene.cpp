@@ -101,19 +101,19 @@ GameObject* Corner(GameObject* parent, const char* name, Vector2 anchor, Vector2
 void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int starIcons) {
     GameObject* hud = CreateScreenCanvas(scene, "Hud", 5)->gameObject();
 
+    const Vector2 icon{44, 44};
     GameObject* hpRow = Corner(hud, "HitPoints", {0, 1}, {40, -40}, {48, 48});
     for (int i = 0; i < hpIcons; ++i) {
-        UiImage* icon = ui::CreateImage(hpRow, "Hp" + std::to_string(i), {static_cast<float>(i) * kIconStep, 0}, {44, 44}, Color::white(),
-                                        "ui/icon_heart");
-        controller.hpList.emplace_back(icon->gameObject());
+        const Vector2 at{static_cast<float>(i) * kIconStep, 0};
+        UiImage* hp = ui::CreateImage(hpRow, "Hp" + std::to_string(i), at, icon, Color::white(), "ui/icon_heart");
+        controller.hpList.emplace_back(hp->gameObject());
     }
     GameObject* starRow = Corner(hud, "Stars", {0, 1}, {40, -100}, {48, 48});
     for (int i = 0; i < starIcons; ++i) {
         // The dim slot stays; the bright icon on it shows once that star is collected.
-        ui::CreateImage(starRow, "Slot" + std::to_string(i), {static_cast<float>(i) * kIconStep, 0}, {44, 44}, Color(0, 0, 0, 0.3f),
-                        "ui/icon_star");
-        UiImage* star = ui::CreateImage(starRow, "Star" + std::to_string(i), {static_cast<float>(i) * kIconStep, 0}, {44, 44},
-                                        Color::white(), "ui/icon_star");
+        const Vector2 at{static_cast<float>(i) * kIconStep, 0};
+        ui::CreateImage(starRow, "Slot" + std::to_string(i), at, icon, Color(0, 0, 0, 0.3f), "ui/icon_star");
+        UiImage* star = ui::CreateImage(starRow, "Star" + std::to_string(i), at, icon, Color::white(), "ui/icon_star");
         controller.starList.emplace_back(star->gameObject());
     }
 
