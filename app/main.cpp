@@ -28,6 +28,7 @@
 #include "game/services/Haptics.h"
 #include "game/services/MobileNotification.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelScene.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     // The game's scenes first, so the first scene is build position 0.
     game::GameSceneOptions sceneOptions;
     sceneOptions.shippedLevels = game::CountShippedLevels();
+    sceneOptions.levelBuilder = game::BuildLevelScene;
     game::RegisterGameScenes(engine, sceneOptions);
     std::string firstScene = options.scene.empty() ? std::string(game::kSplashScene) : options.scene;
     if (replay && options.scene.empty() && !replay->header.scene.empty()) firstScene = replay->header.scene;
