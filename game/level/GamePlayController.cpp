@@ -103,7 +103,12 @@ void GamePlayController::Start() {
         WeakRef<GamePlayController> self(this);
         _transition = transition;
         _enterListener = transition->enterEnded.Add([self] {
-            if (auto* c = self.Get(); c && c->gameState == GameState::Playing) c->StartGame();
+            GamePlayController* c = self.Get();
+            if (!c) return;
+            // Once per level: a later transition in the same scene is no new start.
+            if (ScreenTransition* t = c->_transition.Get()) t->enterEnded.Remove(c->_enterListener);
+            c->_enterListener = 0;
+            if (c->gameState == GameState::Playing) c->StartGame();
         });
         transition->StartEnter();
     }

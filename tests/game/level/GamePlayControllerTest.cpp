@@ -388,6 +388,10 @@ TEST(GamePlayControllerTest, AfterASceneChangeTheLevelStartsAgainWhenTheScreenIs
         EXPECT_EQ(s.controller->gameState, GameState::Playing);  // playable from the first frame
         s.Run(3.0);
         EXPECT_FALSE(s.transition && s.transition->isRunning());
+        if (s.transition) {
+            s.transition->StartEnter();  // a later uncovering in the same level
+            s.Run(3.0);
+        }
         int starts = 0;
         for (const std::string& name : s.EventNames()) starts += name == "level_start" ? 1 : 0;
         EXPECT_EQ(starts, c.starts);
