@@ -122,6 +122,9 @@ GameObject* BallPrefab::Create(Scene& scene, Vector3 position, const BallTuning&
 
     GameObject* attackArea = TriggerArea(scene, ball, "AttackArea", t.attackRadius);
     attackArea->tag = kWeaponTag;
+    // Its own layer, which meets only what can be stomped: on the shared ball-area layer it
+    // would bounce the ball off every coin and trigger it rolls into.
+    if (int weapon = Physics2D::NameToLayer("BallWeapon"); weapon >= 0) attackArea->SetLayer(weapon);
     attackArea->transform().SetLocalPosition({0, -t.radius * 0.4f, 0});
     GameObject* magnet = TriggerArea(scene, ball, "Magnet", t.magnetRadius);
     magnet->SetActive(false);

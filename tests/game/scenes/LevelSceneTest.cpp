@@ -170,14 +170,17 @@ TEST(LevelScene, HoldingRightForTwoSecondsRollsTheBallRightOnTheGround) {
         if (c.touch) run.input.PointerDown(7, button, true);
         else run.input.KeyDown(Key::RightArrow);
         // Sampled every frame: the ball must never sink into the ground nor drop off it.
-        float lowest = y0;
+        float lowest = y0, highest = y0;
         for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame) {
             run.engine.RunFrames(1);
             lowest = std::min(lowest, run.Ball()->transform().Position().y);
+            highest = std::max(highest, run.Ball()->transform().Position().y);
         }
         const Vector3 after = run.Ball()->transform().Position();
         EXPECT_GT(after.x - x0, 2.0f);
         EXPECT_GT(lowest, y0 - 0.05f);
+        // Rolling through the coins on the flat start must not throw the ball into the air.
+        EXPECT_LT(highest, y0 + 0.2f);
         EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Right);
         if (!c.touch) run.SavePicture("level_1_after_right.png");
 
