@@ -46,6 +46,7 @@ public:
     void Add(std::shared_ptr<Atlas> atlas);
     // A region by name from any loaded atlas; none (and one warning per name) when missing.
     SpriteRef FindSprite(std::string_view regionName) const;
+    size_t AtlasCount() const { return atlases_.size(); }
     void Clear();
 
 private:

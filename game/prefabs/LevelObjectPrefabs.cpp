@@ -9,6 +9,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/enemies/DamageToBall.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/LoadContext.h"
@@ -24,6 +26,8 @@ namespace {
 
 constexpr float kPickupRadius = 0.35f;    // world units, when the map gives none
 constexpr float kMinAreaSide = 0.1f;      // world units; a point object gets this much area
+constexpr int kPropOrder = 4;             // drawn behind the ball
+constexpr int kPickupOrder = 6;
 
 GameObject* PlaceAt(Scene& scene, const MapObject& o, LoadContext& ctx, const char* defaultName, const char* layer) {
     GameObject* go = scene.CreateObject(o.name.empty() ? defaultName : o.name);
@@ -57,6 +61,22 @@ void Relay(GameObject* go, const char* operation) {
     go->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(go, operation);
 }
 
+// The object's picture from the baked art. Scenes built without art (tests, tools) stay bare
+// rather than filling the log with missing-region lines.
+SpriteRenderer* Picture(GameObject* go, const char* region, int order, std::optional<Vector2> stretchTo = {}) {
+    if (AtlasLibrary::Get().AtlasCount() == 0) return nullptr;
+    SpriteRef sprite = AtlasLibrary::Get().FindSprite(region);
+    if (!sprite) return nullptr;
+    auto* renderer = go->AddComponent<SpriteRenderer>();
+    renderer->sprite = std::move(sprite);
+    renderer->sortingOrder = order;
+    if (stretchTo) {
+        renderer->drawMode = SpriteDrawMode::Stretched;
+        renderer->size = *stretchTo;
+    }
+    return renderer;
+}
+
 GameObject* HiddenChild(Scene& scene, GameObject* parent, const char* name) {
     GameObject* child = scene.CreateObject(name, parent);
     child->SetActive(false);
@@ -80,6 +100,7 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
         auto* coin = go->AddComponent<Coin>();
         coin->collider = RoundTrigger(go, ctx.GetFloat(o, "radius", kPickupRadius));
         coin->icon = scene.CreateObject("Icon", go);
+        Picture(coin->icon.Get(), "props/coin", kPickupOrder);
         coin->effect = HiddenChild(scene, go, "Effect");
         coin->mask = BallMask();
         Relay(go, "TriggerEnter");
@@ -90,6 +111,7 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
         auto* star = go->AddComponent<Star>();
         star->collider = RoundTrigger(go, ctx.GetFloat(o, "radius", kPickupRadius));
         star->icon = scene.CreateObject("Icon", go);
+        Picture(star->icon.Get(), "props/star", kPickupOrder);
         star->effect = HiddenChild(scene, go, "Effect");
         Relay(go, "TriggerEnter");
         return go;
@@ -101,6 +123,8 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
         cp->collider = RectTrigger(go, o, ctx);
         cp->playSound = ctx.GetBool(o, "playSound", true);
         cp->reviveEffect = HiddenChild(scene, go, "ReviveEffect");
+        Picture(scene.CreateObject("Pole", go), "props/checkpoint_pole", kPropOrder);
+        Picture(scene.CreateObject("Flag", go), "props/checkpoint_flag_off", kPropOrder + 1);
         return go;
     });
     // target: the point the ball is drawn into; default the gate's own centre.
@@ -110,6 +134,7 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
         gate->collider = RectTrigger(go, o, ctx);
         gate->ballLayer = BallMask();
         gate->target = go;
+        Picture(scene.CreateObject("Frame", go), "props/gate_frame", kPropOrder, ctx.map().WorldSize(o));
         WeakRef<Gate> ref(gate);
         ctx.ResolveObject(o, "target", [ref](GameObject* target) {
             if (Gate* g = ref.Get(); g && target) g->target = target;
@@ -135,6 +160,8 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
                           }
                           GameObject* go = PlaceAt(scene, o, ctx, "Hazard", "Trigger");
                           RectTrigger(go, o, ctx);
+                          if (auto* spikes = Picture(go, "props/spikes", kPropOrder, ctx.map().WorldSize(o)))
+                              spikes->drawMode = SpriteDrawMode::Tiled;
                           auto* hazard = go->AddComponent<DamageToBall>();
                           hazard->damageType = *type;
                           hazard->SetDamage(damage);
