@@ -1,5 +1,7 @@
 #include "engine/render/Atlas.h"
 
+#include <SDL_thread.h>
+
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -137,7 +139,13 @@ int AtlasLibrary::LoadFolder(const std::string& folder) {
     std::vector<std::future<Result>> pending;
     std::vector<Result> results;
     if (!files.empty()) results.push_back(load(files.front()));
-    for (size_t i = 1; i < files.size(); ++i) pending.push_back(std::async(std::launch::async, load, files[i]));
+    auto loadOnWorker = [&load](const std::filesystem::path& f) {
+        Result r = load(f);
+        SDL_TLSCleanup();  // SDL keeps error text per thread; a thread it did not make must free it
+        return r;
+    };
+    for (size_t i = 1; i < files.size(); ++i)
+        pending.push_back(std::async(std::launch::async, loadOnWorker, files[i]));
     for (auto& p : pending) results.push_back(p.get());
     int loaded = 0;
     for (auto& r : results) {
