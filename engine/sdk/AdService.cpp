@@ -200,7 +200,9 @@ void AdService::WorkerLoop() {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
         if (next->due > std::chrono::steady_clock::now()) {
-            wake_.wait_until(lock, next->due);
+            // A copy: the wait lets go of the lock, and a Post meanwhile may move the job list.
+            const auto due = next->due;
+            wake_.wait_until(lock, due);
             continue;
         }
         auto work = std::move(next->work);

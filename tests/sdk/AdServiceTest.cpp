@@ -211,3 +211,31 @@ TEST(AdService, InitialisationReportsOnTheWorker) {
 
 }  // namespace
 }  // namespace rb::sdk
+
+namespace rb::sdk {
+
+// The worker sleeps until its earliest job is due while others keep posting; the job list may
+// move under it then. Every job still runs once, in order of when it is due.
+TEST(AdService, JobsPostedWhileTheWorkerWaitsAllRunInDueOrder) {
+    std::vector<int> ran;
+    std::mutex m;
+    {
+        AdService service;
+        service.Post(0.30, [&] { std::lock_guard l(m); ran.push_back(1000); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker is now waiting on it
+        for (int i = 0; i < 200; ++i) service.Post(0.05, [&, i] { std::lock_guard l(m); ran.push_back(i); });
+        for (int tries = 0; tries < 200; ++tries) {
+            {
+                std::lock_guard l(m);
+                if (ran.size() == 201) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    std::lock_guard l(m);
+    ASSERT_EQ(ran.size(), 201u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(ran[static_cast<size_t>(i)], i);
+    EXPECT_EQ(ran.back(), 1000);
+}
+
+}  // namespace rb::sdk
