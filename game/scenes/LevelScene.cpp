@@ -29,6 +29,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
 #include "game/level/CheckPoint.h"
+#include "game/level/FocusPause.h"
 #include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/StartLevel.h"
@@ -36,6 +37,7 @@
 #include "game/prefabs/BallPrefab.h"
 #include "game/scenes/InGamePopups.h"
 #include "game/scenes/PopupLayer.h"
+#include "game/services/ControlSettings.h"
 #include "game/services/SceneSound.h"
 
 namespace rb::game {
@@ -51,7 +53,7 @@ constexpr float kIconStep = 56.0f;  // canvas units between HUD icons in a row
 // sky shows, less of the ground under it.
 const Vector2 kCameraLead{2.5f, 0.8f};
 
-// Touch buttons sit over the play field: large, rounded and half see-through.
+// Touch buttons sit over the play field: large and rounded; the player sets their size and opacity.
 const Vector2 kTouchSize{150, 150};
 const Color kTouchTint(1, 1, 1, 0.55f);
 const Vector2 kLeftButtonAt{110, 110};     // from the bottom-left corner
@@ -146,8 +148,8 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
 
 // A held touch button: a press calls `operation(false)`, the release `operation(true)`. Each
 // button tracks its own fingers, so left and jump can be held together.
-void BuildTouchButton(GameObject* parent, const char* name, Vector2 anchor, Vector2 at, const char* sprite,
-                      WeakRef<GamePlayController> level, void (GamePlayController::*operation)(bool)) {
+GameObject* BuildTouchButton(GameObject* parent, const char* name, Vector2 anchor, Vector2 at, const char* sprite,
+                             WeakRef<GamePlayController> level, void (GamePlayController::*operation)(bool)) {
     UiImage* image = ui::CreateImage(parent, name, {}, kTouchSize, kTouchTint, sprite);
     auto* rect = image->gameObject()->GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = anchor;
@@ -159,6 +161,7 @@ void BuildTouchButton(GameObject* parent, const char* name, Vector2 anchor, Vect
     trigger->onPointerUp.AddListener([level, operation] {
         if (GamePlayController* c = level.Get()) (c->*operation)(true);
     });
+    return image->gameObject();
 }
 
 void BuildTouchControls(Scene& scene, GamePlayController& controller) {
@@ -167,9 +170,14 @@ void BuildTouchControls(Scene& scene, GamePlayController& controller) {
     root->AddComponent<CanvasGroup>();
     root->AddComponent<HideWhileGamepadInUse>();
     WeakRef<GamePlayController> level(&controller);
-    BuildTouchButton(root, "MoveLeft", {0, 0}, kLeftButtonAt, "ui/touch_left", level, &GamePlayController::TouchMoveLeft);
-    BuildTouchButton(root, "MoveRight", {0, 0}, kRightButtonAt, "ui/touch_right", level, &GamePlayController::TouchMoveRight);
-    BuildTouchButton(root, "Jump", {1, 0}, kJumpButtonAt, "ui/touch_jump", level, &GamePlayController::TouchJump);
+    // The player's size and opacity settings, applied now and whenever they change.
+    auto* settings = root->AddComponent<ControlSettings>();
+    settings->buttons.emplace_back(BuildTouchButton(root, "MoveLeft", {0, 0}, kLeftButtonAt, "ui/touch_left", level,
+                                                    &GamePlayController::TouchMoveLeft));
+    settings->buttons.emplace_back(BuildTouchButton(root, "MoveRight", {0, 0}, kRightButtonAt, "ui/touch_right", level,
+                                                    &GamePlayController::TouchMoveRight));
+    settings->buttons.emplace_back(BuildTouchButton(root, "Jump", {1, 0}, kJumpButtonAt, "ui/touch_jump", level,
+                                                    &GamePlayController::TouchJump));
 
     // The pause button is not a held control: it stays when a gamepad is in use.
     Canvas* top = CreateScreenCanvas(scene, "PauseCanvas", 10);
@@ -222,6 +230,7 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     BuildHud(scene, *controller, hpIcons, CountStars(map));
     BuildTouchControls(scene, *controller);
     controller->StartRoutine(WatchPauseKey(WeakRef<GamePlayController>(controller)));
+    controller->gameObject()->AddComponent<FocusPause>()->level = controller;
 
     // The hub hooks the pause, revive offer and bonus wheel into the level controller.
     BuildInGamePopups(scene, BuildPopupLayer(scene), CatalogueStore::Default().luckyBonus());

@@ -11,8 +11,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "game/scenes/LevelScene.h"
 #include "platform/TempFolder.h"
 
 namespace rb::game {
@@ -193,6 +197,41 @@ TEST_F(ControlSettingsTest, ADestroyedComponentStopsListening) {
     engine.RunFrames(1);
     EXPECT_EQ(ControlSettings::Changed().Count(), listening - 1);
     ControlSettings::SetTouchSizePercent(140);  // must not reach the destroyed buttons
+}
+
+// The level as the game builds it: its touch buttons take the stored settings and follow changes.
+TEST_F(ControlSettingsTest, TheLevelsTouchButtonsFollowTheSettings) {
+    InputSystem input{engine};
+    UiSystem::Get(engine);
+    PhysicsSettings::Global().ResetToDefaults();
+    PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+    PlayerPrefs::SetInt(ControlSettings::kTouchSizeKey, 90);
+    PlayerPrefs::SetInt(ControlSettings::kTouchAlphaKey, 40);
+    PlayerPrefs::SetInt(ControlSettings::kScreenShakeKey, 0);
+    Scene& scene = engine.scenes().CreateEmptyActiveScene("Level 1");
+    BuildLevelScene(scene, 1);
+    engine.RunFrames(1);
+
+    GameObject* controls = nullptr;
+    for (const auto& root : scene.roots())
+        if (root->name == "TouchControls") controls = root.get();
+    ASSERT_NE(controls, nullptr);
+    auto* settings = controls->GetComponent<ControlSettings>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->buttons.size(), 3u);
+    const char* names[] = {"MoveLeft", "MoveRight", "Jump"};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(controls->Find(names[i]), nullptr) << names[i];
+        EXPECT_EQ(settings->buttons[i].Get(), controls->Find(names[i])) << names[i];
+    }
+    ExpectButtons(*settings, 0.9f, 0.4f);
+    EXPECT_FALSE(CameraShake::allowShake);
+
+    ControlSettings::SetTouchSizePercent(140);
+    ExpectButtons(*settings, 1.4f, 0.4f);
+    ControlSettings::ResetVideoSettings();
+    ExpectButtons(*settings, 1.0f, 0.6f);
+    EXPECT_TRUE(CameraShake::allowShake);
 }
 
 }  // namespace
