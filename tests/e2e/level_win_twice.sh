@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Plays a level's replay in fresh data folders and passes only if the level is won, and the
+# same input gives the same run: the picture shortly before the exit (HUD coins, stars and
+# hit points, ball and camera) must match byte for byte between two runs.
+set -euo pipefail
+exe=$1 replay=$2 frames=$3 shot_frame=$4 work=$5
+rm -rf "$work" && mkdir -p "$work"
+win_line='GamePlayController.Win: '
+run() {  # run NAME FRAMES [extra args]
+  local name=$1 n=$2; shift 2
+  "$exe" --headless --replay "$replay" --frames "$n" --data-dir "$work/$name" "$@" >"$work/$name.log" 2>&1
+}
+run full1 "$frames"
+run full2 "$frames"
+for r in full1 full2; do
+  grep -q "$win_line" "$work/$r.log" || { echo "$r: the level was not won in $frames frames"; tail -5 "$work/$r.log"; exit 1; }
+  if grep -q "level_fail\|the level is lost" "$work/$r.log"; then echo "$r: the level was lost"; exit 1; fi
+done
+# Before the win the level is still on screen; after it the menu would be.
+run shot1 "$shot_frame" --screenshot "$work/shot1.png"
+run shot2 "$shot_frame" --screenshot "$work/shot2.png"
+[ -s "$work/shot1.png" ] && [ -s "$work/shot2.png" ] || { echo "no screenshot written"; exit 1; }
+cmp -s "$work/shot1.png" "$work/shot2.png" || { echo "the two runs differ at frame $shot_frame"; exit 1; }
+run early "$shot_frame"
+if grep -q "$win_line" "$work/early.log"; then echo "won already by frame $shot_frame; pick a frame before the exit"; exit 1; fi
+echo "won in both runs; identical at frame $shot_frame"
