@@ -1,6 +1,9 @@
 #include "game/level/FocusPause.h"
 
 #include "InGamePopupsFixture.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/ui/UiSystem.h"
+#include "game/scenes/LevelScene.h"
 
 namespace ingame {
 namespace {
@@ -71,6 +74,40 @@ TEST_F(FocusPauseTest, KeepingFocusLeavesPlayRunning) {
     EXPECT_FALSE(popups.pause->IsShowing());
     EXPECT_EQ(level->gameState, GameState::Playing);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The level as the game builds it watches the focus too.
+TEST(FocusPauseLevel, ABuiltLevelPausesOnFocusLoss) {
+    ForgetPrefs();
+    Time::SetTimeScale(1.0f);
+    Engine engine{{.deterministic = true}};
+    InputSystem input{engine};
+    UiSystem::Get(engine);
+    PhysicsSettings::Global().ResetToDefaults();
+    PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+    Scene& scene = engine.scenes().CreateEmptyActiveScene("Level 1");
+    auto* data = scene.CreateObject("GameData")->AddComponent<GameDataManager>();
+    data->saveService = std::make_shared<platform::KeyValueStore>("");
+    data->startData = StartData{1, 3, "classic"};
+    data->LoadUserData();
+    BuildLevelScene(scene, 1);
+    engine.RunFrames(2);
+
+    GamePlayController* level = GamePlayController::Instance();
+    PopupInGameController* hub = PopupInGameController::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->popupPause.Get(), nullptr);
+    ASSERT_EQ(level->gameState, GameState::Playing);
+    ASSERT_FALSE(hub->popupPause->IsShowing());
+
+    input.FocusLost();
+    engine.RunFrames(1);
+    EXPECT_TRUE(hub->popupPause->IsShowing());
+    EXPECT_EQ(level->gameState, GameState::Pause);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Time::SetTimeScale(1.0f);
+    ForgetPrefs();
 }
 
 }  // namespace
