@@ -25,6 +25,7 @@
 #include "engine/sdk/NotificationManager.h"
 #include "game/level/LevelLoader.h"
 #include "game/services/AdManager.h"
+#include "game/services/ControlSettings.h"
 #include "game/services/Haptics.h"
 #include "game/services/MobileNotification.h"
 #include "game/scenes/GameScenes.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     app::StartFileLog(dataDir, options.verbose);
     platform::Platform::Init(dataDir);  // save record, player prefs, remote-config cache, analytics
     Log::Info(std::string("rollbound ") + app::Version() + ", data folder " + dataDir);
+    if (options.resetVideo) game::ControlSettings::ResetVideoSettings();
+    game::ControlSettings::ApplyScreenShake();
 
     // A replay fixes the seed, frame time and first scene it was recorded with.
     std::optional<InputReplay> replay;
