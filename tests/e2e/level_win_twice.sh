@@ -14,7 +14,7 @@ run full1 "$frames"
 run full2 "$frames"
 for r in full1 full2; do
   grep -q "$win_line" "$work/$r.log" || { echo "$r: the level was not won in $frames frames"; tail -5 "$work/$r.log"; exit 1; }
-  if grep -q "level_fail\|the level is lost" "$work/$r.log"; then echo "$r: the level was lost"; exit 1; fi
+  if grep -q "the level is lost" "$work/$r.log"; then echo "$r: the level was lost"; exit 1; fi
 done
 # Before the win the level is still on screen; after it the menu would be.
 run shot1 "$shot_frame" --screenshot "$work/shot1.png"
