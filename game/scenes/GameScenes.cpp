@@ -77,11 +77,15 @@ int ParseLevelSceneName(const std::string& name) {
     return level;
 }
 
-void BuildSplashScene(Scene& scene, const GameSceneOptions& options) {
+void BuildLongLivedObjects(Scene& scene, const GameSceneOptions& options) {
     GameDataManager* data = MakeLongLived<GameDataManager>(scene, "GameDataManager");
     if (options.shippedLevels > 0) data->maxLevel = options.shippedLevels;
     BuildLoadingScreen(scene);
     if (options.serviceFacades) BuildServiceFacades(scene);
+}
+
+void BuildSplashScene(Scene& scene, const GameSceneOptions& options) {
+    BuildLongLivedObjects(scene, options);
     BuildPopupLayer(scene);
     scene.CreateObject("SplashScene")->AddComponent<SplashScene>();
 }
@@ -101,10 +105,16 @@ void RegisterGameScenes(Engine& engine, GameSceneOptions options) {
         if (!scenes.CanBuild(name)) scenes.Register(name, [label](Scene& s) { BuildPlaceholderScene(s, label); });
     }
     auto levelBuilder = options.levelBuilder;
-    scenes.SetFallback([levelBuilder](const std::string& name) -> SceneBuilder {
+    scenes.SetFallback([levelBuilder, options](const std::string& name) -> SceneBuilder {
         int level = ParseLevelSceneName(name);
         if (level == 0) return {};
-        if (levelBuilder) return [levelBuilder, level](Scene& s) { levelBuilder(s, level); };
+        // A run that starts straight in a level (--scene, a replay) still keeps its save and
+        // tallies: the long-lived objects the first scene would have made are made here.
+        if (levelBuilder)
+            return [levelBuilder, level, options](Scene& s) {
+                if (!GameDataManager::Instance()) BuildLongLivedObjects(s, options);
+                levelBuilder(s, level);
+            };
         return [name](Scene& s) { BuildPlaceholderScene(s, name); };
     });
 }

@@ -30,6 +30,9 @@ void RegisterGameScenes(Engine& engine, GameSceneOptions options = {});
 // The first scene. Long-lived objects that already exist (the scene loaded again) are kept,
 // not made twice.
 void BuildSplashScene(Scene& scene, const GameSceneOptions& options);
+// The game data manager, the loading screen and the service facades, kept across loads; those
+// that already exist are left as they are.
+void BuildLongLivedObjects(Scene& scene, const GameSceneOptions& options);
 // A stand-in scene: its popup owner and a centred label.
 void BuildPlaceholderScene(Scene& scene, const std::string& label);
 // "Level 12" -> 12; 0 for anything else ("Level 0", "Level x", "Level 1a").

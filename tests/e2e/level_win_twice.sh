@@ -5,7 +5,8 @@
 set -euo pipefail
 exe=$1 replay=$2 frames=$3 shot_frame=$4 work=$5
 rm -rf "$work" && mkdir -p "$work"
-win_line='GamePlayController.Win: '
+# A win is recorded in the save and reported to analytics; the analytics file says which level.
+won() { grep -q '"event":"level_complete"' "$work/$1/analytics.jsonl" 2>/dev/null; }
 run() {  # run NAME FRAMES [extra args]
   local name=$1 n=$2; shift 2
   "$exe" --headless --replay "$replay" --frames "$n" --data-dir "$work/$name" "$@" >"$work/$name.log" 2>&1
@@ -13,7 +14,7 @@ run() {  # run NAME FRAMES [extra args]
 run full1 "$frames"
 run full2 "$frames"
 for r in full1 full2; do
-  grep -q "$win_line" "$work/$r.log" || { echo "$r: the level was not won in $frames frames"; tail -5 "$work/$r.log"; exit 1; }
+  won "$r" || { echo "$r: the level was not won in $frames frames"; tail -5 "$work/$r.log"; exit 1; }
   if grep -q "the level is lost" "$work/$r.log"; then echo "$r: the level was lost"; exit 1; fi
 done
 # Before the win the level is still on screen; after it the menu would be.
@@ -22,5 +23,5 @@ run shot2 "$shot_frame" --screenshot "$work/shot2.png"
 [ -s "$work/shot1.png" ] && [ -s "$work/shot2.png" ] || { echo "no screenshot written"; exit 1; }
 cmp -s "$work/shot1.png" "$work/shot2.png" || { echo "the two runs differ at frame $shot_frame"; exit 1; }
 run early "$shot_frame"
-if grep -q "$win_line" "$work/early.log"; then echo "won already by frame $shot_frame; pick a frame before the exit"; exit 1; fi
+if won early; then echo "won already by frame $shot_frame; pick a frame before the exit"; exit 1; fi
 echo "won in both runs; identical at frame $shot_frame"
