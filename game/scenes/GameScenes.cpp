@@ -112,7 +112,10 @@ void RegisterGameScenes(Engine& engine, GameSceneOptions options) {
         // tallies: the long-lived objects the first scene would have made are made here.
         if (levelBuilder)
             return [levelBuilder, level, options](Scene& s) {
-                if (!GameDataManager::Instance()) BuildLongLivedObjects(s, options);
+                if (!GameDataManager::Instance()) {
+                    BuildLongLivedObjects(s, options);
+                    if (GameDataManager* data = GameDataManager::Instance()) data->LoadUserData();
+                }
                 levelBuilder(s, level);
             };
         return [name](Scene& s) { BuildPlaceholderScene(s, name); };
