@@ -30,6 +30,7 @@
 #include "game/data/SceneLoader.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/FocusPause.h"
+#include "game/level/CoinValueText.h"
 #include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/StartLevel.h"
@@ -225,6 +226,7 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     BallPrefab::Create(scene, start);
 
     auto* controller = scene.CreateObject("GamePlayController")->AddComponent<GamePlayController>();
+    controller->coinValueTemplate = CoinValueText::Spawner(scene);  // the rising "+N" over multiplied coins
     const GameDataManager* data = GameDataManager::Instance();
     const int hpIcons = std::max(data ? data->maxHpInGame : kFallbackMaxHp, 0);
     BuildHud(scene, *controller, hpIcons, CountStars(map));
