@@ -115,8 +115,11 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
     for (int i = 0; i < starIcons; ++i) {
         // The dim slot stays; the bright icon on it shows once that star is collected.
         const Vector2 at{static_cast<float>(i) * kIconStep, 0};
-        ui::CreateImage(starRow, "Slot" + std::to_string(i), at, icon, Color(0, 0, 0, 0.3f), "ui/icon_star");
-        UiImage* star = ui::CreateImage(starRow, "Star" + std::to_string(i), at, icon, Color::white(), "ui/icon_star");
+        // The bright icon sits inside its slot: a collected star flies to local (0, 0), its own slot.
+        UiImage* slot =
+            ui::CreateImage(starRow, "Slot" + std::to_string(i), at, icon, Color(0, 0, 0, 0.3f), "ui/icon_star");
+        UiImage* star =
+            ui::CreateImage(slot->gameObject(), "Star" + std::to_string(i), {0, 0}, icon, Color::white(), "ui/icon_star");
         controller.starList.emplace_back(star->gameObject());
     }
 

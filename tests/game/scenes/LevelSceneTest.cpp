@@ -133,6 +133,30 @@ TEST(LevelScene, LevelOneStartsPlayingWithTheBallAtTheStartMarker) {
     run.SavePicture("level_1_start.png");
 }
 
+// Each collected star lands on its own slot in the HUD, in the order they were taken.
+TEST(LevelScene, CollectedStarsLandOnTheirOwnSlots) {
+    LevelRun run;
+    run.Load(1);
+    GamePlayController* level = GamePlayController::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->starList.size(), 3u);
+    level->CollectStar(nullptr);
+    level->CollectStar(nullptr);
+    run.Seconds(1.0);
+    for (size_t i = 0; i < 2; ++i) {
+        GameObject* icon = level->starList[i].Get();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->activeInHierarchy()) << "star " << i;
+        GameObject* slot = icon->parent();
+        ASSERT_NE(slot, nullptr);
+        EXPECT_NEAR(icon->transform().Position().x, slot->transform().Position().x, 0.5f) << "star " << i;
+        EXPECT_NEAR(icon->transform().Position().y, slot->transform().Position().y, 0.5f) << "star " << i;
+    }
+    EXPECT_GT(level->starList[1]->transform().Position().x, level->starList[0]->transform().Position().x + 10.0f)
+        << "the second star sits to the right of the first, not on it";
+    EXPECT_FALSE(level->starList[2]->activeInHierarchy()) << "the third star is not collected yet";
+}
+
 // The way a player gets there: the first scene loads the frontier level through the loading
 // screen, and the level built then is playable.
 TEST(LevelScene, TheFirstSceneLeadsIntoAPlayableLevelOne) {
