@@ -28,6 +28,7 @@ constexpr float kPickupRadius = 0.35f;    // world units, when the map gives non
 constexpr float kMinAreaSide = 0.1f;      // world units; a point object gets this much area
 constexpr int kPropOrder = 4;             // drawn behind the ball
 constexpr int kPickupOrder = 6;
+constexpr Vector2 kFlagOffset{0.06f, 1.95f};  // world units from the pole's foot to the flag's corner
 
 GameObject* PlaceAt(Scene& scene, const MapObject& o, LoadContext& ctx, const char* defaultName, const char* layer) {
     GameObject* go = scene.CreateObject(o.name.empty() ? defaultName : o.name);
@@ -123,8 +124,15 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
         cp->collider = RectTrigger(go, o, ctx);
         cp->playSound = ctx.GetBool(o, "playSound", true);
         cp->reviveEffect = HiddenChild(scene, go, "ReviveEffect");
-        Picture(scene.CreateObject("Pole", go), "props/checkpoint_pole", kPropOrder);
-        Picture(scene.CreateObject("Flag", go), "props/checkpoint_flag_off", kPropOrder + 1);
+        // The pole stands on the bottom of the area (its picture's pivot is its foot) and the
+        // flag hangs from its top (the flag's pivot is its top-left corner).
+        const float floor = -ctx.map().WorldSize(o).y / 2;
+        GameObject* pole = scene.CreateObject("Pole", go);
+        pole->transform().SetLocalPosition({0, floor, 0});
+        Picture(pole, "props/checkpoint_pole", kPropOrder);
+        GameObject* flag = scene.CreateObject("Flag", go);
+        flag->transform().SetLocalPosition({kFlagOffset.x, floor + kFlagOffset.y, 0});
+        Picture(flag, "props/checkpoint_flag_off", kPropOrder + 1);
         return go;
     });
     // target: the point the ball is drawn into; default the gate's own centre.
@@ -134,7 +142,9 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
         gate->collider = RectTrigger(go, o, ctx);
         gate->ballLayer = BallMask();
         gate->target = go;
-        Picture(scene.CreateObject("Frame", go), "props/gate_frame", kPropOrder, ctx.map().WorldSize(o));
+        GameObject* frame = scene.CreateObject("Frame", go);
+        frame->transform().SetLocalPosition({0, -ctx.map().WorldSize(o).y / 2, 0});  // pivot at its foot
+        Picture(frame, "props/gate_frame", kPropOrder, ctx.map().WorldSize(o));
         WeakRef<Gate> ref(gate);
         ctx.ResolveObject(o, "target", [ref](GameObject* target) {
             if (Gate* g = ref.Get(); g && target) g->target = target;
