@@ -49,6 +49,12 @@ void BuildLoadingScreen(Scene& scene) {
     UiImage* bg = ui::CreateImage(container, "Background", {}, kScreen);
     bg->gameObject()->GetComponent<RectTransform>()->Stretch();
     loading->loadingBg = bg;
+    // The game's name over the background, so the wait reads as the game starting.
+    Text* title = ui::CreateText(container, "Title", {0, 60}, {1000, 160}, "Rollbound", 120);
+    title->bold = true;
+    title->outline = Color::FromRGBA8(120, 20, 30);
+    Text* hint = ui::CreateText(container, "Hint", {0, -170}, {800, 60}, "Loading...", 36);
+    hint->outline = Color::FromRGBA8(20, 24, 60);
     loading->loadingBarBg = ui::CreateImage(container, "BarFrame", kBarPosition, {320, 40});
     loading->loadingBar = ui::CreateImage(container, "Bar", kBarPosition, {312, 30});
     LoadingSettings::FromFile(LoadingSettings::DefaultPath()).ApplyTo(*loading);
