@@ -9,12 +9,7 @@
 using rbtest::Journal;
 using rbtest::Recorder;
 
-namespace {
-struct World {
-    rb::Engine engine{{.deterministic = true}};
-    rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();
-};
-}  // namespace
+using rbtest::World;
 
 TEST(Activation, AwakeRunsOnceEvenWhileDisabledAndStartWaitsForEnable) {
     Journal j;

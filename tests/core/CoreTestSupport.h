@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 
 namespace rbtest {
 
@@ -48,6 +50,12 @@ private:
     void Note(const char* what) { journal_->Add(label_ + "." + what); }
     Journal* journal_;
     std::string label_;
+};
+
+// A deterministic engine (60 frames per second) with one empty active scene.
+struct World {
+    rb::Engine engine{{.deterministic = true}};
+    rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();
 };
 
 // A component with no per-frame callbacks, for routines and plain lifecycle checks.

@@ -10,12 +10,7 @@ using rbtest::Host;
 using rbtest::Journal;
 using rbtest::Recorder;
 
-namespace {
-struct World {
-    rb::Engine engine{{.deterministic = true}};
-    rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();
-};
-}  // namespace
+using rbtest::World;
 
 TEST(Destruction, WeakRefsReadEmptyOnlyOnceTheFrameEnds) {
     Journal j;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/CoreTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InstanceSlot.h"
@@ -19,12 +20,9 @@ public:
     void Awake() override { ClaimInstance(); }
 };
 
-struct World {
-    rb::Engine engine{{.deterministic = true}};
-    rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();
-};
-
 }  // namespace
+
+using rbtest::World;
 
 TEST(InstanceSlot, NewestInstanceWinsAndTheEarlierObjectIsDestroyed) {
     World w;

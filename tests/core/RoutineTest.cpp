@@ -11,9 +11,7 @@ using rbtest::Host;
 
 namespace {
 
-struct World {
-    rb::Engine engine{{.deterministic = true}};  // 60 frames per second
-    rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();
+struct World : rbtest::World {
     Host* host = scene.CreateObject("host")->AddComponent<Host>();
 };
 

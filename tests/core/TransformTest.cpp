@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/CoreTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+using rbtest::World;
+
 namespace {
-struct World {
-    rb::Engine engine{{.deterministic = true}};
-    rb::Scene& scene = engine.scenes().CreateEmptyActiveScene();
-};
 void ExpectNear(rb::Vector3 got, rb::Vector3 want, const std::string& label) {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << label;
     EXPECT_NEAR(got.y, want.y, 1e-4f) << label;
