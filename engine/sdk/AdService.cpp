@@ -6,15 +6,11 @@
 
 namespace rb::sdk {
 
-// --- FullScreenAd ---
-
-FullScreenAd::FullScreenAd(AdService& service, AdKind kind, std::string unitId)
-    : service_(service), kind_(kind), unitId_(std::move(unitId)) {}
-
-void FullScreenAd::Load(const AdRequest&) {
-    std::string outcome = service_.DrawLoadOutcome();
-    std::weak_ptr<FullScreenAd> weak = shared_from_this();
-    service_.Post(service_.settings().loadDelaySeconds, [weak, outcome] {
+template <class Ad>
+void AdService::LoadLater(const std::shared_ptr<Ad>& ad) {
+    std::string outcome = DrawLoadOutcome();
+    std::weak_ptr<Ad> weak = ad;
+    Post(settings().loadDelaySeconds, [weak, outcome] {
         auto self = weak.lock();
         if (!self) return;
         {
@@ -28,6 +24,15 @@ void FullScreenAd::Load(const AdRequest&) {
             self->onAdFailedToLoad(outcome);
         }
     });
+}
+
+// --- FullScreenAd ---
+
+FullScreenAd::FullScreenAd(AdService& service, AdKind kind, std::string unitId)
+    : service_(service), kind_(kind), unitId_(std::move(unitId)) {}
+
+void FullScreenAd::Load(const AdRequest&) {
+    service_.LoadLater(shared_from_this());
 }
 
 bool FullScreenAd::IsLoaded() const {
@@ -65,22 +70,7 @@ BannerView::BannerView(AdService& service, std::string unitId, int widthPx, int 
     : service_(service), unitId_(std::move(unitId)), width_(widthPx), height_(heightPx), position_(position) {}
 
 void BannerView::Load(const AdRequest&) {
-    std::string outcome = service_.DrawLoadOutcome();
-    std::weak_ptr<BannerView> weak = shared_from_this();
-    service_.Post(service_.settings().loadDelaySeconds, [weak, outcome] {
-        auto self = weak.lock();
-        if (!self) return;
-        {
-            std::lock_guard lock(self->mutex_);
-            if (self->destroyed_) return;
-            self->loaded_ = outcome.empty();
-        }
-        if (outcome.empty()) {
-            if (self->onAdLoaded) self->onAdLoaded();
-        } else if (self->onAdFailedToLoad) {
-            self->onAdFailedToLoad(outcome);
-        }
-    });
+    service_.LoadLater(shared_from_this());
 }
 
 void BannerView::Show() {

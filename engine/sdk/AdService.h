@@ -93,6 +93,7 @@ public:
     Position position() const { return position_; }
 
 private:
+    friend class AdService;
     AdService& service_;
     std::string unitId_;
     int width_, height_;
@@ -139,6 +140,10 @@ public:
     void Post(double delaySeconds, std::function<void()> work);
     // Decides a load's outcome now; empty when it fills, otherwise the error.
     std::string DrawLoadOutcome();
+    // Used by the ads: draws a load's outcome and reports it after the load delay, unless the
+    // ad was destroyed meanwhile.
+    template <class Ad>
+    void LoadLater(const std::shared_ptr<Ad>& ad);
     bool OpenCard(const std::shared_ptr<FullScreenAd>& ad);
 
 private:
