@@ -1,0 +1,261 @@
+#include "game/menu/PopupReceiveSkin.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/GameDataManager.h"
+#include "game/menu/ButtonEffect.h"
+#include "game/services/AdManager.h"
+#include "game/services/SoundManager.h"
+
+namespace rb::game {
+
+namespace {
+
+void ButtonSound() {
+    if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
+}
+
+void SetShown(const WeakRef<Button>& button, bool shown) {
+    if (Button* b = button.Get()) b->gameObject()->SetActive(shown);
+}
+
+void Unlock(const std::string& skin) {
+    if (GameDataManager* data = GameDataManager::Instance()) data->UnlockSkin(skin);
+    else Log::Warn("PopupReceiveSkin: no game data; skin '" + skin + "' is not unlocked");
+}
+
+}  // namespace
+
+void PopupReceiveSkin::RegisterEvent() {
+    if (_isInit) return;
+    _isInit = true;
+    if (Button* b = continueButton.Get()) b->onClick.AddListener([this] { Continue(); });
+    if (Button* b = viewAdButton.Get()) b->onClick.AddListener([this] { ViewAd(); });
+}
+
+void PopupReceiveSkin::Initialized(const std::string& skin, bool needWatchAd, std::function<void()> complete) {
+    _currentSkin = skin;
+    _granted = false;
+    ++_offer;
+    // Taken out when it runs, and replaced even when none is given: an earlier offer's
+    // continuation must never run again for this one.
+    auto pending = std::make_shared<std::function<void()>>(std::move(complete));
+    closeAction = [this, pending] {
+        StopAllRoutines();
+        _panel.Close(container.Get());
+        auto run = std::move(*pending);
+        *pending = nullptr;
+        if (run) run();
+    };
+    RegisterEvent();
+    if (SkeletonAnimation* view = ball.Get()) view->SetInitialSkinAndRebuild(skin);
+    openAction = [this, needWatchAd] {
+        StopAllRoutines();  // a routine of an earlier showing must not fire into this one
+        _panel.Open(container.Get());
+        if (needWatchAd)
+            StartRoutine(ShowContinueButton());
+        else
+            StartRoutine(SpawnFireWork());
+    };
+    if (needWatchAd) {
+        if (Text* t = title.Get()) t->SetText(kOfferTitle);
+        SetShown(viewAdButton, true);
+    } else {
+        SetShown(viewAdButton, false);
+        SetShown(continueButton, true);
+        if (Text* t = title.Get()) t->SetText(kGrantedTitle);
+        _granted = true;
+        Unlock(skin);
+    }
+    if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
+}
+
+void PopupReceiveSkin::Continue() {
+    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(nullptr);
+    ButtonSound();
+    Close();
+}
+
+void PopupReceiveSkin::ViewAd() {
+    ButtonSound();
+    if (_granted) return;
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        Log::Warn("PopupReceiveSkin: no advertisement facade; the skin stays locked");
+        return;
+    }
+    WeakRef<PopupReceiveSkin> self(this);
+    const int offer = _offer;
+    const std::string skin = _currentSkin;
+    ads->ShowRewardedAd(kAdPlacement, [self, offer, skin] {
+        if (PopupReceiveSkin* p = self.Get()) p->Rewarded(offer, skin);
+        else Unlock(skin);
+    });
+}
+
+void PopupReceiveSkin::Rewarded(int offer, const std::string& skin) {
+    // A video that ends after the popup moved on to another skin still pays for the one it
+    // was watched for, but leaves the popup alone.
+    if (offer != _offer) {
+        Unlock(skin);
+        return;
+    }
+    if (_granted) return;
+    _granted = true;
+    StopAllRoutines();
+    SetShown(viewAdButton, false);
+    SetShown(continueButton, true);
+    if (Text* t = title.Get()) t->SetText(kGrantedTitle);
+    if (gameObject()->activeInHierarchy()) StartRoutine(SpawnFireWork());
+    Unlock(skin);
+}
+
+Routine PopupReceiveSkin::ShowContinueButton() {
+    SetShown(continueButton, false);
+    co_await WaitForSeconds(kContinueDelaySeconds);
+    SetShown(continueButton, true);
+}
+
+Routine PopupReceiveSkin::SpawnFireWork() {
+    for (int i = 0; i < kFireworkCount; ++i) {
+        co_await WaitForSeconds(Random::Range(kFireworkMinWaitSeconds, kFireworkMaxWaitSeconds));
+        if (!firework) continue;
+        GameObject* burst = firework(*gameObject());
+        if (!burst) continue;
+        const float x = Random::Range(kFireworkMinX, kFireworkMaxX) * fireworkCanvasUnitsPerUnit;
+        const float y = Random::Range(kFireworkMinY, kFireworkMaxY) * fireworkCanvasUnitsPerUnit;
+        burst->transform().SetLocalPosition(Vector3{x, y, 0});
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+constexpr Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+constexpr Vector2 kPanel{640, 600};
+const Color kShade{0, 0, 0, 0.55f};
+const Color kOutline = Color::FromRGBA8(40, 30, 70);
+
+constexpr int kSparks = 10;
+constexpr float kBurstSeconds = 0.9f;        // real time
+constexpr float kBurstFlashSize = 240.0f;    // canvas units
+constexpr float kBurstSparkReach = 170.0f;   // canvas units from the centre
+constexpr float kBurstSparkSize = 30.0f;
+constexpr int kFireworkColours = 5;          // fx/firework_1 .. _5
+
+Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size) {
+    Text* t = ui::CreateText(parent, name, at, box, text, size);
+    t->raycastTarget = false;
+    t->outline = kOutline;
+    return t;
+}
+
+Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
+                   const std::string& text, int fontSize) {
+    Button* b = ui::CreateButton(parent, name, at, size, Color::white(), face);
+    b->gameObject()->AddComponent<ButtonEffect>();
+    Label(b->gameObject(), "Label", {0, 4}, size, text, fontSize);
+    return b;
+}
+
+void FadeOut(Graphic& g, float seconds) {
+    WeakRef<Graphic> target(&g);
+    Tweens::Value(1.0f, 0.0f, seconds,
+                  [target](float a) {
+                      if (target) target->crossFadeAlpha = a;
+                  })
+        .SetEase(Ease::InQuad)
+        .SetTarget(g)
+        .SetUpdate(true);
+}
+
+// A flash with sparks flying out; it removes itself when the flash has faded.
+GameObject* MakeFireworkBurst(GameObject& parent) {
+    GameObject* root = ui::CreateRect(&parent, "Firework", {}, {0, 0});
+    const std::string colour = "fx/firework_" + std::to_string(Random::Range(1, kFireworkColours + 1));
+    UiImage* flash = ui::CreateImage(root, "Flash", {}, {kBurstFlashSize, kBurstFlashSize}, Color::white(), colour);
+    flash->raycastTarget = false;
+    Transform& ft = flash->gameObject()->transform();
+    ft.SetLocalScale(Vector3{0.2f, 0.2f, 1});
+    FadeOut(*flash, kBurstSeconds);
+    WeakRef<GameObject> self(root);
+    Tweens::Scale(ft, 1.3f, kBurstSeconds)
+        .SetEase(Ease::OutQuad)
+        .SetTarget(*flash)
+        .SetUpdate(true)
+        .OnComplete([self] {
+            if (GameObject* go = self.Get()) Destroy(go);
+        });
+    for (int i = 0; i < kSparks; ++i) {
+        UiImage* spark = ui::CreateImage(root, "Spark", {}, {kBurstSparkSize, kBurstSparkSize}, Color::white(),
+                                         "fx/firework_spark");
+        spark->raycastTarget = false;
+        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kSparks);
+        const Vector3 end{std::cos(angle) * kBurstSparkReach, std::sin(angle) * kBurstSparkReach, 0};
+        Tweens::LocalMove(spark->gameObject()->transform(), end, kBurstSeconds)
+            .SetEase(Ease::OutCubic)
+            .SetTarget(*spark)
+            .SetUpdate(true);
+        FadeOut(*spark, kBurstSeconds);
+    }
+    return root;
+}
+
+}  // namespace
+
+PopupReceiveSkin* BuildPopupReceiveSkin(GameObject* popupRoot) {
+    GameObject* root = ui::CreateRect(popupRoot, "PopupReceiveSkin", {}, kScreen);
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasGroup>();
+    // Off before the popup arrives, so it wakes only once the caller has filled it.
+    root->SetActive(false);
+    auto* p = root->AddComponent<PopupReceiveSkin>();
+    p->displayType = PopupDisplayType::FadeIn;
+    UiImage* shade = ui::CreateImage(root, "Shade", {}, kScreen, kShade);
+    shade->raycastTarget = true;  // touches stop at the popup
+    p->shadowBackground = shade;
+
+    GameObject* panel = ui::CreateRect(root, "Container", {}, kPanel);
+    p->container = panel;
+    ui::CreateImage(panel, "Panel", {}, kPanel, Color::white(), "ui/popup_frame")->raycastTarget = false;
+    const float top = kPanel.y / 2;
+    ui::CreateImage(panel, "Ribbon", {0, top - 10}, {600, 104}, Color::white(), "ui/ribbon")->raycastTarget = false;
+    p->title = Label(panel, "Title", {0, top - 4}, {540, 70}, PopupReceiveSkin::kOfferTitle, 40);
+
+    ui::CreateImage(panel, "Glow", {0, 60}, {330, 330}, Color::FromRGBA8(255, 240, 160, 200), "fx/sparkle")
+        ->raycastTarget = false;
+    GameObject* view = ui::CreateRect(panel, "Ball", {0, 60}, {240, 240});
+    auto* skeleton = view->AddComponent<SkeletonAnimation>("ball", "classic");
+    skeleton->unscaledTime = true;
+    skeleton->startingAnimation = "idle";
+    auto* graphic = view->AddComponent<SkeletonGraphic>();
+    graphic->canvasUnitsPerUnit = 190;
+    graphic->raycastTarget = false;
+    p->ball = skeleton;
+
+    Button* ad = TextButton(panel, "ViewAdButton", {0, -125}, {340, 100}, "ui/button_orange", "    GET IT", 42);
+    ui::CreateImage(ad->gameObject(), "AdIcon", {-105, 4}, {60, 60}, Color::white(), "ui/icon_ads")->raycastTarget =
+        false;
+    p->viewAdButton = ad;
+    p->continueButton = TextButton(panel, "ContinueButton", {0, -228}, {280, 84}, "ui/button_green", "CONTINUE", 36);
+    p->firework = [](GameObject& parent) { return MakeFireworkBurst(parent); };
+    return p;
+}
+
+}  // namespace rb::game

@@ -1,0 +1,250 @@
+#include "game/menu/PopupSettings.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
+#include "game/level/PopupPause.h"
+#include "game/menu/ButtonEffect.h"
+#include "game/services/ControlSettings.h"
+#include "game/services/SoundManager.h"
+
+namespace rb::game {
+
+using platform::PlayerPrefs;
+
+namespace {
+
+void ButtonSound() {
+    if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
+}
+
+// The sound settings go through the scene's sound manager, which also sets the mixer; with none
+// (a bare test scene) only the stored value can change.
+void StoreSound(bool music, bool on) {
+    if (SoundManager* s = SoundManager::Instance()) {
+        if (music) s->SetBgm(on);
+        else s->SetSfx(on);
+        return;
+    }
+    PlayerPrefs::SetInt(music ? SoundManager::SOUND_BGM : SoundManager::SOUND_SFX, on ? 0 : -1);
+}
+
+void Hook(const WeakRef<Button>& button, std::function<void()> fn) {
+    if (Button* b = button.Get()) b->onClick.AddListener(std::move(fn));
+}
+
+void HookToggle(const WeakRef<Toggle>& toggle, std::function<void(bool)> fn) {
+    if (Toggle* t = toggle.Get()) t->onValueChanged.Add(std::move(fn));
+}
+
+void SetQuietly(const WeakRef<Toggle>& toggle, bool on) {
+    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
+}
+
+void SetPercent(const WeakRef<Text>& text, int percent) {
+    if (Text* t = text.Get()) t->SetText(std::to_string(percent) + "%");
+}
+
+void SetInteractable(const WeakRef<Button>& button, bool on) {
+    if (Button* b = button.Get()) b->interactable = on;
+}
+
+}  // namespace
+
+void PopupSettings::Awake() {
+    BasePopup::Awake();
+    HookWidgets();
+    openAction = [this] {
+        Refresh();
+        _panel.Open(container.Get());
+    };
+    closeAction = [this] { _panel.Close(container.Get()); };
+}
+
+void PopupSettings::HookWidgets() {
+    if (_hooked) return;
+    _hooked = true;
+    HookToggle(bgmToggle, [](bool on) {
+        ButtonSound();
+        StoreSound(true, on);
+    });
+    HookToggle(sfxToggle, [](bool on) {
+        ButtonSound();
+        StoreSound(false, on);
+    });
+    HookToggle(vibrateToggle, [](bool on) {
+        ButtonSound();
+        PlayerPrefs::SetInt(PopupPause::kVibrationKey, on ? PopupPause::kVibrationOn : PopupPause::kVibrationOff);
+    });
+    HookToggle(shakeToggle, [](bool on) {
+        ButtonSound();
+        ControlSettings::SetScreenShake(on);
+    });
+    Hook(touchSizeDownButton, [this] { ChangeTouchSize(-1); });
+    Hook(touchSizeUpButton, [this] { ChangeTouchSize(+1); });
+    Hook(touchAlphaDownButton, [this] { ChangeTouchAlpha(-1); });
+    Hook(touchAlphaUpButton, [this] { ChangeTouchAlpha(+1); });
+    Hook(resetVideoButton, [this] { ResetVideo(); });
+    Hook(closeButton, [this] {
+        ButtonSound();
+        Close();
+    });
+}
+
+void PopupSettings::Refresh() {
+    SetQuietly(bgmToggle, SoundManager::IsBgm());
+    SetQuietly(sfxToggle, SoundManager::IsSfx());
+    SetQuietly(vibrateToggle, PopupPause::IsVibrationOn());
+    SetQuietly(shakeToggle, ControlSettings::ScreenShake());
+    const int size = ControlSettings::TouchSizePercent();
+    const int alpha = ControlSettings::TouchAlphaPercent();
+    SetPercent(touchSizeText, size);
+    SetPercent(touchAlphaText, alpha);
+    // A button that cannot move the value looks it.
+    SetInteractable(touchSizeDownButton, size > ControlSettings::kTouchSizeMinPercent);
+    SetInteractable(touchSizeUpButton, size < ControlSettings::kTouchSizeMaxPercent);
+    SetInteractable(touchAlphaDownButton, alpha > ControlSettings::kTouchAlphaMinPercent);
+    SetInteractable(touchAlphaUpButton, alpha < ControlSettings::kTouchAlphaMaxPercent);
+}
+
+void PopupSettings::ChangeTouchSize(int steps) {
+    ButtonSound();
+    ControlSettings::SetTouchSizePercent(ControlSettings::TouchSizePercent() + steps * kTouchSizeStepPercent);
+    Refresh();
+}
+
+void PopupSettings::ChangeTouchAlpha(int steps) {
+    ButtonSound();
+    ControlSettings::SetTouchAlphaPercent(ControlSettings::TouchAlphaPercent() + steps * kTouchAlphaStepPercent);
+    Refresh();
+}
+
+void PopupSettings::ResetVideo() {
+    ButtonSound();
+    ControlSettings::ResetVideoSettings();
+    Refresh();
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+constexpr Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+constexpr Vector2 kPanel{780, 660};
+const Color kShade{0, 0, 0, 0.55f};
+const Color kDark = Color::FromRGBA8(60, 45, 90);
+const Color kOutline = Color::FromRGBA8(40, 30, 70);
+
+Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
+            Color color = Color::white()) {
+    Text* t = ui::CreateText(parent, name, at, box, text, size);
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* PressButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face) {
+    Button* b = ui::CreateButton(parent, name, at, size, Color::white(), face);
+    b->gameObject()->AddComponent<ButtonEffect>();
+    return b;
+}
+
+Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
+                   const std::string& text, int fontSize) {
+    Button* b = PressButton(parent, name, at, size, face);
+    Label(b->gameObject(), "Label", {0, 4}, size, text, fontSize)->outline = kOutline;
+    return b;
+}
+
+// Its icon over a caption over an on/off track whose knob is the check graphic.
+Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const std::string& icon,
+               const std::string& caption) {
+    GameObject* cell = ui::CreateRect(parent, name + "Cell", at, {170, 200});
+    ui::CreateImage(cell, "Icon", {0, 52}, {84, 84}, Color::white(), icon)->raycastTarget = false;
+    Label(cell, "Caption", {0, -8}, {170, 36}, caption, 28, kDark);
+    Toggle* t = ui::CreateToggle(cell, name, {0, -62}, {112, 52}, true);
+    if (auto* back = t->GetComponent<UiImage>()) {
+        back->spriteName = "ui/toggle_off";
+        back->color = Color::white();
+    }
+    if (auto* knob = dynamic_cast<UiImage*>(t->graphic.Get())) {
+        knob->spriteName = "ui/toggle_on";
+        knob->color = Color::white();
+        knob->gameObject()->GetComponent<RectTransform>()->SetSize({112, 52});
+    }
+    return t;
+}
+
+struct Stepper {
+    Button* down = nullptr;
+    Button* up = nullptr;
+    Text* value = nullptr;
+};
+
+// A caption on the left, then "−", the value and "+".
+Stepper MakeStepper(GameObject* parent, const std::string& name, float y, const std::string& caption) {
+    Stepper s;
+    Label(parent, name + "Caption", {-190, y}, {300, 48}, caption, 32, kDark);
+    s.down = TextButton(parent, name + "Down", {40, y}, {84, 84}, "ui/button_round_blue", "\xE2\x88\x92", 52);
+    s.value = Label(parent, name + "Value", {155, y}, {130, 56}, "", 36, kDark);
+    s.up = TextButton(parent, name + "Up", {270, y}, {84, 84}, "ui/button_round_blue", "+", 52);
+    return s;
+}
+
+}  // namespace
+
+PopupSettings* BuildPopupSettings(GameObject* popupRoot) {
+    GameObject* root = ui::CreateRect(popupRoot, "PopupSettings", {}, kScreen);
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasGroup>();
+    // Off before the popup arrives: it hooks its widgets when first woken, once they are filled.
+    root->SetActive(false);
+    auto* p = root->AddComponent<PopupSettings>();
+    p->displayType = PopupDisplayType::FadeIn;
+    UiImage* shade = ui::CreateImage(root, "Shade", {}, kScreen, kShade);
+    shade->raycastTarget = true;  // touches stop at the popup
+    p->shadowBackground = shade;
+
+    GameObject* panel = ui::CreateRect(root, "Container", {}, kPanel);
+    p->container = panel;
+    ui::CreateImage(panel, "Panel", {}, kPanel, Color::white(), "ui/popup_frame")->raycastTarget = false;
+    const float top = kPanel.y / 2;
+    ui::CreateImage(panel, "Ribbon", {0, top - 10}, {440, 100}, Color::white(), "ui/ribbon")->raycastTarget = false;
+    Label(panel, "Title", {0, top - 4}, {420, 70}, PopupSettings::kTitle, 46)->outline = kOutline;
+
+    const float switchY = 150;
+    p->bgmToggle = Switch(panel, "BgmToggle", {-270, switchY}, "ui/icon_music", "Music");
+    p->sfxToggle = Switch(panel, "SfxToggle", {-90, switchY}, "ui/icon_sound", "Sound");
+    p->vibrateToggle = Switch(panel, "VibrateToggle", {90, switchY}, "ui/icon_vibration", "Vibration");
+    p->shakeToggle = Switch(panel, "ShakeToggle", {270, switchY}, "ui/icon_retry", "Shake");
+
+    const Stepper size = MakeStepper(panel, "TouchSize", -10, "Button size");
+    p->touchSizeDownButton = size.down;
+    p->touchSizeUpButton = size.up;
+    p->touchSizeText = size.value;
+    const Stepper alpha = MakeStepper(panel, "TouchAlpha", -110, "Button opacity");
+    p->touchAlphaDownButton = alpha.down;
+    p->touchAlphaUpButton = alpha.up;
+    p->touchAlphaText = alpha.value;
+
+    p->resetVideoButton =
+        TextButton(panel, "ResetVideoButton", {0, -230}, {440, 90}, "ui/button_orange", "Reset video settings", 34);
+    Button* close = PressButton(panel, "CloseButton", {355, top - 30}, {84, 84}, "ui/button_round_red");
+    ui::CreateImage(close->gameObject(), "Icon", {0, 4}, {46, 46}, Color::white(), "ui/icon_close")->raycastTarget =
+        false;
+    p->closeButton = close;
+    return p;
+}
+
+}  // namespace rb::game
