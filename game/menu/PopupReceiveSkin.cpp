@@ -63,7 +63,11 @@ void PopupReceiveSkin::Initialized(const std::string& skin, bool needWatchAd, st
         if (run) run();
     };
     RegisterEvent();
-    if (SkeletonAnimation* view = ball.Get()) view->SetInitialSkinAndRebuild(skin);
+    if (SkeletonAnimation* view = ball.Get()) {
+        view->SetInitialSkinAndRebuild(skin);
+        // A rebuild clears the tracks; before its first wake the view starts its own.
+        if (view->valid() && !view->startingAnimation.empty()) view->SetAnimation(0, view->startingAnimation, true);
+    }
     openAction = [this, needWatchAd] {
         StopAllRoutines();  // a routine of an earlier showing must not fire into this one
         _panel.Open(container.Get());

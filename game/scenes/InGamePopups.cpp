@@ -1,5 +1,6 @@
 #include "game/scenes/InGamePopups.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/anim/SkeletonAnimation.h"
@@ -21,6 +22,7 @@
 #include "game/level/PopupRevive.h"
 #include "game/level/PopupSpinIngame.h"
 #include "game/level/PopupSpinIngameSlot.h"
+#include "game/menu/PopupReceiveSkin.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/PopupController.h"
 
@@ -199,6 +201,7 @@ InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const Luck
     out.revive = BuildRevive(layer);
     out.spin = BuildSpin(scene, layer, bonus);
     out.noInternet = BuildNoInternet(layer);
+    out.receiveSkin = BuildPopupReceiveSkin(layer.root);
     // On the popup canvas, and the one already there if the scene made it: a second hub would
     // take the first one's object, the whole popup layer, with it.
     out.hub = layer.root->GetComponent<PopupInGameController>();
@@ -207,6 +210,12 @@ InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const Luck
     out.hub->popupPause = out.pause;
     out.hub->popupRevive = out.revive;
     out.hub->popupSpinIngame = out.spin;
+    out.hub->popupReceiveSkin = out.receiveSkin;
+    WeakRef<PopupReceiveSkin> receive(out.receiveSkin);
+    out.hub->receiveSkinInit = [receive](const std::string& skin, bool needWatchAd, std::function<void()> complete) {
+        if (PopupReceiveSkin* p = receive.Get()) p->Initialized(skin, needWatchAd, std::move(complete));
+        else if (complete) complete();
+    };
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the popups of a level (or the mini-game) under the scene's popup layer: pause,
-// revive offer, bonus wheel and no-connection notice, laid out on the 1280x720 canvas, and
-// the hub that opens them. Every popup starts inactive.
+// revive offer, bonus wheel, receive-skin offer and no-connection notice, laid out on the
+// 1280x720 canvas, and the hub that opens them. Every popup starts inactive.
 namespace rb {
 class Scene;
 }
@@ -13,6 +13,7 @@ struct LuckyBonusIngame;
 class PopupInGameController;
 class PopupNoInternet;
 class PopupPause;
+class PopupReceiveSkin;
 class PopupRevive;
 class PopupSpinIngame;
 
@@ -22,6 +23,7 @@ struct InGamePopups {
     PopupRevive* revive = nullptr;
     PopupSpinIngame* spin = nullptr;
     PopupNoInternet* noInternet = nullptr;
+    PopupReceiveSkin* receiveSkin = nullptr;
 };
 
 InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const LuckyBonusIngame& bonus);

@@ -18,6 +18,7 @@ TEST_F(PopupInGameControllerTest, TheLevelsPauseButtonOpensThePausePopupThroughT
 TEST_F(PopupInGameControllerTest, MissingPopupsNeverLeaveTheLevelStuck) {
     popups.hub->popupRevive = nullptr;
     popups.hub->popupSpinIngame = nullptr;
+    popups.hub->popupReceiveSkin = nullptr;
     int declines = 0, revives = 0;
     popups.hub->OpenPopupRevive([&] { ++revives; }, [&] { ++declines; }, "classic");
     EXPECT_EQ(declines, 1) << "an offer nobody can answer counts as declined";

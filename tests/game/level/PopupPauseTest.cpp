@@ -1,4 +1,5 @@
 #include "game/level/PopupPause.h"
+#include "game/menu/PopupReceiveSkin.h"
 
 #include "InGamePopupsFixture.h"
 
@@ -67,9 +68,13 @@ TEST_F(PopupPauseTest, SkipIsPaidByOneWatchedVideoAndWinsWithThreeStars) {
     EXPECT_EQ(level->totalStars, 3);
     ASSERT_TRUE(data->GetLastLevelData());
     EXPECT_EQ(data->GetLastLevelData()->stars, 3);
-    EXPECT_EQ(menuLoads, 1) << "level 4 leads to the menu";
+    EXPECT_EQ(menuLoads, 0) << "level 4's caged skin is offered first";
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(popups.pause->state(), BasePopup::State::Closing);
+    ASSERT_TRUE(popups.receiveSkin->IsShowing());
+    Run(PopupReceiveSkin::kContinueDelaySeconds + 0.1f);
+    Tap(popups.receiveSkin->continueButton);
+    EXPECT_EQ(menuLoads, 1) << "level 4 leads to the menu";
 }
 
 TEST_F(PopupPauseTest, MiniGameHasNoSkipAndPausesItsRaceInstead) {
