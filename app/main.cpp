@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/AppLog.h"
@@ -44,6 +47,25 @@ void HandleWindowEvent(const SDL_Event& e, rb::Engine& engine, rb::RenderDevice&
         fullscreen = !fullscreen;
         device.SetFullscreen(fullscreen);
     }
+}
+
+// Resident and peak resident memory, from the kernel's own account of this process.
+void LogMemoryUse() {
+    std::ifstream status("/proc/self/status");
+    std::optional<double> rssKb, peakKb;
+    std::string key;
+    while (status >> key) {
+        double kb = 0;
+        if ((key == "VmRSS:" || key == "VmHWM:") && status >> kb) (key == "VmRSS:" ? rssKb : peakKb) = kb;
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    if (!rssKb || !peakKb) {
+        rb::Log::Info("memory: not known on this system");
+        return;
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "memory: rss %.1f MB, peak %.1f MB", *rssKb / 1024.0, *peakKb / 1024.0);
+    rb::Log::Info(line);
 }
 
 }  // namespace
@@ -165,6 +187,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (replay) input.StartPlayback(std::move(*replay));
+    // Replay segments wait for their scene, however many frames the loads before it take.
+    engine.scenes().sceneLoaded.Add([&input](Scene& scene) { input.SceneStarted(scene.name()); });
     if (!options.record.empty()) {
         ReplayHeader header{settings.seed, firstScene, settings.frameTime};
         if (!input.StartRecording(options.record, header, error)) {
@@ -219,6 +243,7 @@ int main(int argc, char** argv) {
     if (const Scene* active = engine.scenes().activeScene(); active && active->name() == app::kPlaygroundScene)
         Log::Info("playground: final " + app::DescribePlayground(*active));
     Log::Info("rollbound: stopped after " + std::to_string(frame) + " frames");
+    LogMemoryUse();
     platform::Platform::Shutdown();
     app::StopFileLog();
     return status;

@@ -1,5 +1,6 @@
 #include "engine/input/InputReplay.h"
 
+#include <algorithm>
 #include <fstream>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -77,14 +78,23 @@ std::optional<InputEvent> ParseEvent(const json& j, std::string& why) {
 
 }  // namespace
 
-std::string InputReplay::HeaderLine(const ReplayHeader& header) {
+std::optional<size_t> InputReplay::SegmentOf(size_t eventIndex) const {
+    auto after = std::upper_bound(segments.begin(), segments.end(), eventIndex,
+                                  [](size_t i, const ReplaySegment& s) { return i < s.firstEvent; });
+    if (after == segments.begin()) return std::nullopt;
+    return static_cast<size_t>(after - segments.begin()) - 1;
+}
+
+std::string InputReplay::HeaderLine(const ReplayHeader& header, int version) {
     json j = {{"replay", kMagic},
-              {"version", ReplayHeader::kVersion},
+              {"version", version},
               {"seed", header.seed},
               {"scene", header.scene},
               {"frame_time", header.frameTime}};
     return j.dump();
 }
+
+std::string InputReplay::SegmentLine(const std::string& scene) { return json{{"segment", scene}}.dump(); }
 
 std::string InputReplay::EventLine(const StampedInputEvent& s) {
     json j = {{"f", s.frame}, {"e", EventTypeName(s.event.type)}};
@@ -111,6 +121,8 @@ std::optional<InputReplay> InputReplay::Parse(std::istream& in, std::string& err
     std::string line;
     int lineNo = 0;
     bool haveHeader = false;
+    int version = 0;
+    uint64_t lastFrame = 0;  // in the current segment
     auto fail = [&](const std::string& why) {
         error = "replay line " + std::to_string(lineNo) + ": " + why;
         return std::nullopt;
@@ -122,9 +134,9 @@ std::optional<InputReplay> InputReplay::Parse(std::istream& in, std::string& err
         if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
         if (!haveHeader) {
             std::string magic;
-            int version = 0;
             if (!Read(j, "replay", magic) || magic != kMagic) return fail("not an input replay header");
-            if (!Read(j, "version", version) || version != ReplayHeader::kVersion)
+            if (!Read(j, "version", version) ||
+                (version != ReplayHeader::kVersion && version != ReplayHeader::kSegmentedVersion))
                 return fail("unsupported replay version");
             double frameTime = replay.header.frameTime;
             if (!Read(j, "seed", replay.header.seed) || !Read(j, "scene", replay.header.scene) ||
@@ -135,9 +147,20 @@ std::optional<InputReplay> InputReplay::Parse(std::istream& in, std::string& err
             haveHeader = true;
             continue;
         }
+        if (j.contains("segment")) {
+            std::string scene;
+            if (version < ReplayHeader::kSegmentedVersion)
+                return fail("segment lines need replay version " + std::to_string(ReplayHeader::kSegmentedVersion));
+            if (!Read(j, "segment", scene) || scene.empty()) return fail("segment needs a scene name");
+            if (j.size() != 1) return fail("a segment line carries nothing but the scene name");
+            replay.segments.push_back({scene, replay.events.size()});
+            lastFrame = 0;
+            continue;
+        }
         StampedInputEvent s;
         if (!Read(j, "f", s.frame)) return fail("missing frame \"f\"");
-        if (!replay.events.empty() && s.frame < replay.events.back().frame) return fail("frame goes backwards");
+        if (s.frame < lastFrame) return fail("frame goes backwards");
+        lastFrame = s.frame;
         std::string why;
         auto e = ParseEvent(j, why);
         if (!e) return fail(why);
@@ -164,8 +187,14 @@ std::optional<InputReplay> InputReplay::Load(const std::string& path, std::strin
 
 bool InputReplay::Save(const std::string& path, std::string& error) const {
     std::ofstream out(path, std::ios::trunc);
-    out << HeaderLine(header) << '\n';
-    for (const auto& e : events) out << EventLine(e) << '\n';
+    out << HeaderLine(header, segments.empty() ? ReplayHeader::kVersion : ReplayHeader::kSegmentedVersion) << '\n';
+    size_t nextSegment = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        for (; nextSegment < segments.size() && segments[nextSegment].firstEvent <= i; ++nextSegment)
+            out << SegmentLine(segments[nextSegment].scene) << '\n';
+        out << EventLine(events[i]) << '\n';
+    }
+    for (; nextSegment < segments.size(); ++nextSegment) out << SegmentLine(segments[nextSegment].scene) << '\n';
     out.flush();
     if (!out) {
         error = "cannot write replay '" + path + "'";

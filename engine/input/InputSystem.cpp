@@ -210,11 +210,8 @@ void InputSystem::Apply(const InputEvent& e) {
 }
 
 void InputSystem::BeginFrame(uint64_t frame) {
-    if (playback_) {
-        const auto& events = playback_->events;
-        while (playbackNext_ < events.size() && events[playbackNext_].frame <= frame)
-            Apply(events[playbackNext_++].event);
-    }
+    if (playback_) PlayBack(frame);
+    startedScene_.reset();
     frameEvents_.clear();
     for (const auto& e : pendingEvents_) frameEvents_.push_back({frame, e});
     pendingEvents_.clear();
@@ -283,10 +280,49 @@ void InputSystem::StartPlayback(InputReplay replay) {
     gamepadInUse_ = liveGamepadInUse_ = false;
     playback_ = std::move(replay);
     playbackNext_ = 0;
+    segmentStarts_.clear();
 }
 
 void InputSystem::StopPlayback() { playback_.reset(); }
 
 bool InputSystem::playbackFinished() const { return playback_ && playbackNext_ >= playback_->events.size(); }
+
+void InputSystem::SceneStarted(const std::string& name) {
+    // Two switches between frames: only the last scene is ever active in a frame.
+    startedScene_ = name;
+}
+
+std::optional<std::string> InputSystem::awaitedScene() const {
+    if (!playback_ || playbackFinished() || DueFrame(playbackNext_)) return std::nullopt;
+    return playback_->segments[segmentStarts_.size()].scene;
+}
+
+std::optional<uint64_t> InputSystem::DueFrame(size_t eventIndex) const {
+    const uint64_t stamp = playback_->events[eventIndex].frame;
+    std::optional<size_t> segment = playback_->SegmentOf(eventIndex);
+    if (!segment) return stamp;
+    if (*segment >= segmentStarts_.size()) return std::nullopt;
+    return segmentStarts_[*segment] + stamp;
+}
+
+void InputSystem::PlayBack(uint64_t frame) {
+    const auto& segments = playback_->segments;
+    if (startedScene_) {
+        // Each arrival opens at most one segment, in file order, so a scene met twice (a level
+        // played again) matches the segments written for it one by one.
+        std::string note;
+        if (segmentStarts_.size() < segments.size() && segments[segmentStarts_.size()].scene == *startedScene_) {
+            segmentStarts_.push_back(frame);
+            note = "; segment " + std::to_string(segmentStarts_.size()) + " of " + std::to_string(segments.size());
+        }
+        Log::Info("input replay: '" + *startedScene_ + "' active from frame " + std::to_string(frame) + note);
+    }
+    const auto& events = playback_->events;
+    while (playbackNext_ < events.size()) {
+        std::optional<uint64_t> due = DueFrame(playbackNext_);
+        if (!due || *due > frame) break;
+        Apply(events[playbackNext_++].event);
+    }
+}
 
 }  // namespace rb

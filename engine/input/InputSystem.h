@@ -70,6 +70,11 @@ public:
     bool isPlayingBack() const { return playback_.has_value(); }
     // Playing back and past the last event.
     bool playbackFinished() const;
+    // The named scene has just become active; the next frame is its first. Replay segments
+    // are held until their scene arrives this way.
+    void SceneStarted(const std::string& name);
+    // The scene whose arrival the next replay event waits for; nullopt when nothing waits.
+    std::optional<std::string> awaitedScene() const;
 
     // Runs from the BeforeFrame hook; public so tools can drive frames without an engine loop.
     void BeginFrame(uint64_t frame);
@@ -82,6 +87,9 @@ private:
     void Apply(const InputEvent& event);
     void SetGamepadInUse(bool value);
     bool Live() const { return !playback_.has_value(); }
+    void PlayBack(uint64_t frame);
+    // The frame an event is due in; nullopt while its segment's scene has not arrived.
+    std::optional<uint64_t> DueFrame(size_t eventIndex) const;
 
     Engine* engine_;
     InputBindings bindings_;
@@ -115,6 +123,8 @@ private:
     bool recordingFailed_ = false;
     std::optional<InputReplay> playback_;
     size_t playbackNext_ = 0;
+    std::vector<uint64_t> segmentStarts_;      // first frame of each segment whose scene arrived
+    std::optional<std::string> startedScene_;  // arrived since the last frame began
 };
 
 }  // namespace rb
