@@ -17,6 +17,7 @@
 #include "game/data/SceneLoader.h"
 #include "game/data/SplashScene.h"
 #include "game/scenes/LoadingSettings.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
@@ -106,7 +107,16 @@ void BuildPlaceholderScene(Scene& scene, const std::string& label) {
 void RegisterGameScenes(Engine& engine, GameSceneOptions options) {
     SceneManager& scenes = engine.scenes();
     scenes.Register(kSplashScene, [options](Scene& s) { BuildSplashScene(s, options); });
-    for (const char* name : {SceneLoader::kMenuScene, SceneLoader::kSquidScene}) {
+    // A run that starts straight in the menu makes the long-lived objects, as a level does.
+    if (!scenes.CanBuild(SceneLoader::kMenuScene))
+        scenes.Register(SceneLoader::kMenuScene, [options](Scene& s) {
+            if (!GameDataManager::Instance()) {
+                BuildLongLivedObjects(s, options);
+                if (GameDataManager* data = GameDataManager::Instance()) data->LoadUserData();
+            }
+            BuildMenuScene(s);
+        });
+    for (const char* name : {SceneLoader::kSquidScene}) {
         std::string label = name;
         if (!scenes.CanBuild(name)) scenes.Register(name, [label](Scene& s) { BuildPlaceholderScene(s, label); });
     }

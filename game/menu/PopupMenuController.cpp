@@ -1,0 +1,112 @@
+#include "game/menu/PopupMenuController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/menu/PopupRate.h"
+#include "game/menu/PopupReceiveSkin.h"
+#include "game/menu/PopupSelectLevel.h"
+#include "game/menu/PopupSettings.h"
+#include "game/services/PopupController.h"
+
+namespace rb::game {
+
+namespace {
+void Missing(const char* what) { Log::Info(std::string("PopupMenuController: no ") + what + " in this menu"); }
+}  // namespace
+
+void PopupMenuController::Awake() { ClaimInstance(); }
+
+void PopupMenuController::OnDestroy() { ReleaseInstance(); }
+
+PopupController* PopupMenuController::Controller() const {
+    if (PopupController* c = controller.Get()) return c;
+    return PopupController::Instance();
+}
+
+bool PopupMenuController::IsAvailable(MenuPopup popup) const {
+    switch (popup) {
+    case MenuPopup::SelectLevel: return popupSelectLevel.Get() != nullptr;
+    case MenuPopup::ReceiveSkin: return popupReceiveSkin.Get() != nullptr;
+    case MenuPopup::Rate: return popupRate.Get() != nullptr;
+    case MenuPopup::Settings: return popupSettings.Get() != nullptr;
+    case MenuPopup::Race: return raceAvailable;
+    // Not in this build yet.
+    case MenuPopup::Gift:
+    case MenuPopup::Shop:
+    case MenuPopup::LuckySpin:
+    case MenuPopup::SpecialOffer:
+    case MenuPopup::DailyGift:
+    case MenuPopup::DoubleReward:
+    case MenuPopup::Lottery: return false;
+    }
+    return false;
+}
+
+bool PopupMenuController::Present(BasePopup* popup, const char* what) {
+    PopupController* c = Controller();
+    if (!popup || !c) {
+        Missing(popup ? "popup owner" : what);
+        return false;
+    }
+    popup->gameObject()->SetActive(true);
+    popup->Show(*c);
+    return true;
+}
+
+bool PopupMenuController::OpenPopupGift() {
+    Missing("gift box");
+    return false;
+}
+
+bool PopupMenuController::OpenPopupSelectLevel() {
+    PopupSelectLevel* popup = popupSelectLevel.Get();
+    if (popup) popup->Initialized();
+    return Present(popup, "level select");
+}
+
+bool PopupMenuController::OpenPopupShop() {
+    Missing("shop");
+    return false;
+}
+
+bool PopupMenuController::OpenPopupSpin() {
+    Missing("lucky wheel");
+    return false;
+}
+
+bool PopupMenuController::OpenPopupDailyGift() {
+    Missing("daily gift");
+    return false;
+}
+
+bool PopupMenuController::OpenPopupSpecialOffer() {
+    Missing("special offer");
+    return false;
+}
+
+bool PopupMenuController::OpenPopupReceiveSkin(const std::string& skin, bool needWatchAd,
+                                               std::function<void()> complete) {
+    PopupReceiveSkin* popup = popupReceiveSkin.Get();
+    if (!popup) {
+        Missing("receive-skin popup");
+        return false;
+    }
+    popup->Initialized(skin, needWatchAd, std::move(complete));
+    return Present(popup, "receive-skin popup");
+}
+
+bool PopupMenuController::OpenPopupDoubleReward(const ItemData&) {
+    Missing("double-reward popup");
+    return false;
+}
+
+bool PopupMenuController::OpenLottery() {
+    Missing("lottery");
+    return false;
+}
+
+bool PopupMenuController::OpenRate() { return Present(popupRate.Get(), "rating prompt"); }
+
+bool PopupMenuController::OpenSettings() { return Present(popupSettings.Get(), "settings popup"); }
+
+}  // namespace rb::game
