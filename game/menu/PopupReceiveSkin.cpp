@@ -39,6 +39,12 @@ void Unlock(const std::string& skin) {
     else Log::Warn("PopupReceiveSkin: no game data; skin '" + skin + "' is not unlocked");
 }
 
+// "galaxy" -> "Galaxy"
+std::string DisplayName(std::string skin) {
+    if (!skin.empty() && skin[0] >= 'a' && skin[0] <= 'z') skin[0] = static_cast<char>(skin[0] - 'a' + 'A');
+    return skin;
+}
+
 }  // namespace
 
 void PopupReceiveSkin::RegisterEvent() {
@@ -68,6 +74,7 @@ void PopupReceiveSkin::Initialized(const std::string& skin, bool needWatchAd, st
         // A rebuild clears the tracks; before its first wake the view starts its own.
         if (view->valid() && !view->startingAnimation.empty()) view->SetAnimation(0, view->startingAnimation, true);
     }
+    if (Text* label = skinLabel.Get()) label->SetText(DisplayName(skin));
     openAction = [this, needWatchAd] {
         StopAllRoutines();  // a routine of an earlier showing must not fire into this one
         _panel.Open(container.Get());
@@ -152,7 +159,7 @@ Routine PopupReceiveSkin::SpawnFireWork() {
 namespace {
 
 constexpr Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-constexpr Vector2 kPanel{640, 600};
+constexpr Vector2 kPanel{640, 640};
 const Color kShade{0, 0, 0, 0.55f};
 const Color kOutline = Color::FromRGBA8(40, 30, 70);
 
@@ -238,13 +245,12 @@ PopupReceiveSkin* BuildPopupReceiveSkin(GameObject* popupRoot) {
     GameObject* panel = ui::CreateRect(root, "Container", {}, kPanel);
     p->container = panel;
     ui::CreateImage(panel, "Panel", {}, kPanel, Color::white(), "ui/popup_frame")->raycastTarget = false;
-    const float top = kPanel.y / 2;
-    ui::CreateImage(panel, "Ribbon", {0, top - 10}, {600, 104}, Color::white(), "ui/ribbon")->raycastTarget = false;
-    p->title = Label(panel, "Title", {0, top - 4}, {540, 70}, PopupReceiveSkin::kOfferTitle, 40);
+    // The frame has its own title band.
+    p->title = Label(panel, "Title", {0, kPanel.y / 2 - 68}, {480, 64}, PopupReceiveSkin::kOfferTitle, 34);
 
-    ui::CreateImage(panel, "Glow", {0, 60}, {330, 330}, Color::FromRGBA8(255, 240, 160, 200), "fx/sparkle")
+    ui::CreateImage(panel, "Glow", {0, 75}, {330, 330}, Color::FromRGBA8(255, 240, 160, 200), "fx/sparkle")
         ->raycastTarget = false;
-    GameObject* view = ui::CreateRect(panel, "Ball", {0, 60}, {240, 240});
+    GameObject* view = ui::CreateRect(panel, "Ball", {0, 75}, {240, 240});
     auto* skeleton = view->AddComponent<SkeletonAnimation>("ball", "classic");
     skeleton->unscaledTime = true;
     skeleton->startingAnimation = "idle";
@@ -253,11 +259,15 @@ PopupReceiveSkin* BuildPopupReceiveSkin(GameObject* popupRoot) {
     graphic->raycastTarget = false;
     p->ball = skeleton;
 
-    Button* ad = TextButton(panel, "ViewAdButton", {0, -125}, {340, 100}, "ui/button_orange", "    GET IT", 42);
+    p->skinLabel = Label(panel, "SkinName", {0, -45}, {420, 44}, "", 32);
+    p->skinLabel->color = Color::FromRGBA8(60, 45, 90);
+    p->skinLabel->outline = std::nullopt;
+
+    Button* ad = TextButton(panel, "ViewAdButton", {0, -128}, {340, 100}, "ui/button_orange", "    GET IT", 42);
     ui::CreateImage(ad->gameObject(), "AdIcon", {-105, 4}, {60, 60}, Color::white(), "ui/icon_ads")->raycastTarget =
         false;
     p->viewAdButton = ad;
-    p->continueButton = TextButton(panel, "ContinueButton", {0, -228}, {280, 84}, "ui/button_green", "CONTINUE", 36);
+    p->continueButton = TextButton(panel, "ContinueButton", {0, -252}, {280, 84}, "ui/button_green", "CONTINUE", 36);
     p->firework = [](GameObject& parent) { return MakeFireworkBurst(parent); };
     return p;
 }

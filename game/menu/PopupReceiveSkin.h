@@ -37,6 +37,7 @@ public:
     WeakRef<GameObject> container;  // the panel that zooms
     WeakRef<SkeletonAnimation> ball;
     WeakRef<Text> title;
+    WeakRef<Text> skinLabel;  // optional: the skin's name under the ball
     WeakRef<Button> continueButton;
     WeakRef<Button> viewAdButton;
     // Builds one burst under `parent`; a burst plays once and removes itself.

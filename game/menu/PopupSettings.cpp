@@ -171,7 +171,7 @@ Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vect
 Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const std::string& icon,
                const std::string& caption) {
     GameObject* cell = ui::CreateRect(parent, name + "Cell", at, {170, 200});
-    ui::CreateImage(cell, "Icon", {0, 52}, {84, 84}, Color::white(), icon)->raycastTarget = false;
+    if (!icon.empty()) ui::CreateImage(cell, "Icon", {0, 52}, {84, 84}, Color::white(), icon)->raycastTarget = false;
     Label(cell, "Caption", {0, -8}, {170, 36}, caption, 28, kDark);
     Toggle* t = ui::CreateToggle(cell, name, {0, -62}, {112, 52}, true);
     if (auto* back = t->GetComponent<UiImage>()) {
@@ -184,6 +184,16 @@ Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const st
         knob->gameObject()->GetComponent<RectTransform>()->SetSize({112, 52});
     }
     return t;
+}
+
+// The atlas has no picture for screen shake: a screen with two faint copies beside it.
+void ShakeIcon(GameObject* cell) {
+    GameObject* icon = ui::CreateRect(cell, "Icon", {0, 52}, {84, 84});
+    for (float dx : {-14.0f, 14.0f})
+        ui::CreateImage(icon, "Echo", {dx, 0}, {70, 52}, Color{kOutline.r, kOutline.g, kOutline.b, 0.35f})
+            ->raycastTarget = false;
+    ui::CreateImage(icon, "Screen", {}, {70, 52}, kOutline)->raycastTarget = false;
+    ui::CreateImage(icon, "Glass", {}, {58, 40}, Color::white())->raycastTarget = false;
 }
 
 struct Stepper {
@@ -220,26 +230,27 @@ PopupSettings* BuildPopupSettings(GameObject* popupRoot) {
     p->container = panel;
     ui::CreateImage(panel, "Panel", {}, kPanel, Color::white(), "ui/popup_frame")->raycastTarget = false;
     const float top = kPanel.y / 2;
-    ui::CreateImage(panel, "Ribbon", {0, top - 10}, {440, 100}, Color::white(), "ui/ribbon")->raycastTarget = false;
-    Label(panel, "Title", {0, top - 4}, {420, 70}, PopupSettings::kTitle, 46)->outline = kOutline;
+    // The frame has its own title band.
+    Label(panel, "Title", {0, top - 62}, {420, 70}, PopupSettings::kTitle, 46)->outline = kOutline;
 
-    const float switchY = 150;
+    const float switchY = 95;
     p->bgmToggle = Switch(panel, "BgmToggle", {-270, switchY}, "ui/icon_music", "Music");
     p->sfxToggle = Switch(panel, "SfxToggle", {-90, switchY}, "ui/icon_sound", "Sound");
     p->vibrateToggle = Switch(panel, "VibrateToggle", {90, switchY}, "ui/icon_vibration", "Vibration");
-    p->shakeToggle = Switch(panel, "ShakeToggle", {270, switchY}, "ui/icon_retry", "Shake");
+    p->shakeToggle = Switch(panel, "ShakeToggle", {270, switchY}, "", "Shake");
+    ShakeIcon(p->shakeToggle->gameObject()->parent());
 
-    const Stepper size = MakeStepper(panel, "TouchSize", -10, "Button size");
+    const Stepper size = MakeStepper(panel, "TouchSize", -40, "Button size");
     p->touchSizeDownButton = size.down;
     p->touchSizeUpButton = size.up;
     p->touchSizeText = size.value;
-    const Stepper alpha = MakeStepper(panel, "TouchAlpha", -110, "Button opacity");
+    const Stepper alpha = MakeStepper(panel, "TouchAlpha", -125, "Button opacity");
     p->touchAlphaDownButton = alpha.down;
     p->touchAlphaUpButton = alpha.up;
     p->touchAlphaText = alpha.value;
 
     p->resetVideoButton =
-        TextButton(panel, "ResetVideoButton", {0, -230}, {440, 90}, "ui/button_orange", "Reset video settings", 34);
+        TextButton(panel, "ResetVideoButton", {0, -235}, {440, 90}, "ui/button_orange", "Reset video settings", 34);
     Button* close = PressButton(panel, "CloseButton", {355, top - 30}, {84, 84}, "ui/button_round_red");
     ui::CreateImage(close->gameObject(), "Icon", {0, 4}, {46, 46}, Color::white(), "ui/icon_close")->raycastTarget =
         false;

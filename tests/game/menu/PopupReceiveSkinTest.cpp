@@ -71,6 +71,7 @@ TEST_F(PopupReceiveSkinTest, OfferOrGiftAsItOpens) {
         EXPECT_EQ(Shown(popup->continueButton), c.continueAtOnce);
         EXPECT_EQ(ads->bannerHides - hides, 1);
         EXPECT_EQ(popup->ball->initialSkinName, skin);
+        EXPECT_EQ(popup->skinLabel->text, c.needWatchAd ? "Lime" : "Ocean");
         if (popup->ball->valid()) {
             ASSERT_TRUE(popup->ball->skeleton()->skin());
             EXPECT_EQ(popup->ball->skeleton()->skin()->name, skin);
@@ -258,9 +259,13 @@ protected:
 
 TEST_F(PopupReceiveSkinPictureTest, OfferAndGift) {
     // Screen pixels of the two buttons' faces, beside their labels.
-    const int adX = 640 + 150, adY = 360 + 125, continueX = 640 + 120, continueY = 360 + 228;
+    const int adX = 640 + 150, adY = 360 + 128, continueX = 640 + 120, continueY = 360 + 252;
     Open("tiger", true, nullptr);
-    Run(2.5f);
+    RunAnimation();
+    // The 2 s look runs on game time: hurried, so fewer frames are drawn.
+    Time::SetTimeScale(20.0f);
+    engine.RunFrames(8);
+    Time::SetTimeScale(1.0f);
     const Image offer = Frame("popup_receive_skin_offer");
     EXPECT_TRUE(Orange(offer.At(adX, adY))) << "the watch button";
     EXPECT_TRUE(Green(offer.At(continueX, continueY))) << "continue, after the 2 s look";
@@ -268,7 +273,8 @@ TEST_F(PopupReceiveSkinPictureTest, OfferAndGift) {
     RunAnimation();
 
     Open("galaxy", false, nullptr);
-    Run(1.2f);  // a burst or two under way
+    Run(1.3f);
+    ASSERT_GE(LiveBursts(), 1) << "a burst under way for the picture";
     const Image gift = Frame("popup_receive_skin_gift");
     EXPECT_FALSE(Orange(gift.At(adX, adY))) << "no watch button for a gift";
     EXPECT_TRUE(Green(gift.At(continueX, continueY)));
