@@ -9,14 +9,17 @@
 #include "engine/camera/CameraRoomSet.h"
 #include "engine/camera/ScreenTransition.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/ball/BallAnimation.h"
@@ -36,7 +39,6 @@ namespace rb::game {
 namespace {
 
 constexpr int kDefaultMaxHp = 3;
-constexpr float kStarFlightSeconds = 0.5f;
 
 std::string LevelParam(int level) { return "lv_" + std::to_string(level); }
 
@@ -54,6 +56,37 @@ std::optional<int> ParseLevelNumber(const std::string& sceneName) {
 
 void SetShown(const WeakRef<GameObject>& ref, bool shown) {
     if (GameObject* g = ref.Get()) g->SetActive(shown);
+}
+
+bool OnCanvas(const GameObject& g) {
+    for (const GameObject* p = &g; p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+// A HUD icon is placed in canvas units, a pick-up or checkpoint in world units: the point goes
+// through the camera that drew it, so the icon leaves from where the player saw the object.
+Vector3 HudPoint(const GameObject& icon, const GameObject& worldObject) {
+    const Vector3 at = worldObject.transform().Position();
+    if (!OnCanvas(icon) || OnCanvas(worldObject)) return at;
+    const Camera* cam = Camera::Main();
+    if (!cam) return at;
+    const Vector2 canvas = cam->WorldToCanvas({at.x, at.y});
+    return {canvas.x, canvas.y, icon.transform().Position().z};
+}
+
+// A copy of a HUD image (its picture, tint and size) under `parent`, for a flight.
+GameObject* CloneImage(const GameObject& source, GameObject& parent) {
+    GameObject* clone = parent.scene()->CreateObject(source.name + " (flying)", &parent);
+    auto* rect = clone->AddComponent<RectTransform>();
+    if (const auto* from = source.GetComponent<RectTransform>()) rect->sizeDelta = from->Size();
+    if (const auto* image = source.GetComponent<UiImage>()) {
+        auto* copy = clone->AddComponent<UiImage>();
+        copy->spriteName = image->spriteName;
+        copy->color = image->color;
+        copy->raycastTarget = false;
+    }
+    return clone;
 }
 
 }  // namespace
@@ -227,32 +260,61 @@ void GamePlayController::CollectStar(GameObject* starTransform) {
         return;
     }
     if (GameObject* icon = starList[static_cast<size_t>(index)].Get()) {
-        Transform& t = icon->transform();
-        if (starTransform) t.SetPosition(starTransform->transform().Position());
         icon->SetActive(true);
-        Tweens::LocalMoveX(t, 0.0f, kStarFlightSeconds);
-        Tweens::LocalMoveY(t, 0.0f, kStarFlightSeconds).SetEase(Ease::InCirc);
+        FlyIntoHud(*icon, starTransform, nullptr);
     }
 }
 
-void GamePlayController::CollectHp(GameObject* /*hpTransform*/) {
+void GamePlayController::CollectHp(GameObject* hpTransform) {
     const int maxHp = Data() ? Data()->maxHpInGame : kDefaultMaxHp;
     currentHp = std::min(currentHp + 1, maxHp);
-    StartRoutine(HudFlight([](GamePlayController& c) { c.ShowHp(c.currentHp); }));
+    auto landed = [](GamePlayController& c) { c.ShowHp(c.currentHp); };
+    GameObject* row = hpList.empty() || !hpList.front() ? nullptr : hpList.front().Get()->parent();
+    GameObject* flying = row && hpTemplate ? hpTemplate(*row) : nullptr;
+    if (!flying) {
+        StartRoutine(HudFlight(landed));
+        return;
+    }
+    WeakRef<GameObject> clone(flying);
+    FlyIntoHud(*flying, hpTransform, [landed, clone](GamePlayController& c) {
+        landed(c);
+        if (GameObject* g = clone.Get()) Destroy(g);
+    });
 }
 
-void GamePlayController::CollectMagnet(GameObject* /*magnetItem*/) {
-    SetShown(magnetIcon, true);
-    StartRoutine(HudFlight([](GamePlayController& c) {
+void GamePlayController::CollectMagnet(GameObject* magnetItem) {
+    auto landed = [](GamePlayController& c) {
         c.magnetActive = true;
         if (BallController* b = c.ball.Get()) b->ActiveMagnet(true);
-    }));
+    };
+    GameObject* slot = magnetIcon.Get();
+    if (!slot || !slot->scene()) {
+        StartRoutine(HudFlight(landed));
+        return;
+    }
+    // The slot's own picture stays hidden: the clone that lands on it is the one shown.
+    slot->SetActive(true);
+    if (auto* own = slot->GetComponent<UiImage>()) own->SetEnabled(false);
+    FlyIntoHud(*CloneImage(*slot, *slot), magnetItem, landed);
 }
 
-// The picked-up icon flies to its HUD slot; what it brings takes effect when it lands.
+// Without a flying icon the pick-up still takes effect after the flight time.
 Routine GamePlayController::HudFlight(std::function<void(GamePlayController&)> landed) {
     co_await WaitForSeconds(kHudFlightSeconds);
     landed(*this);
+}
+
+void GamePlayController::FlyIntoHud(GameObject& icon, const GameObject* from,
+                                    std::function<void(GamePlayController&)> landed) {
+    Transform& t = icon.transform();
+    if (from) t.SetPosition(HudPoint(icon, *from));
+    Tweens::LocalMoveX(t, 0.0f, kHudFlightSeconds);
+    Tween y = Tweens::LocalMoveY(t, 0.0f, kHudFlightSeconds).SetEase(Ease::InCirc);
+    if (!landed) return;
+    WeakRef<GamePlayController> self(this);
+    y.OnComplete([self, landed = std::move(landed)] {
+        if (GamePlayController* c = self.Get()) landed(*c);
+    });
 }
 
 void GamePlayController::CollectLife(int value, GameObject* /*target*/) {
@@ -328,7 +390,7 @@ Routine GamePlayController::ReviveRoutine() {
         icon->transform().SetLocalPosition({0, 0, 0});
         icon->SetActive(true);
         if (CheckPoint* target = currentCheckPoint.Get()) {
-            Vector3 goal = target->transform().Position();
+            const Vector3 goal = HudPoint(*icon, *target->gameObject());
             Tweens::MoveX(icon->transform(), goal.x, kLifeFlightSeconds).SetEase(Ease::Linear);
             Tweens::MoveY(icon->transform(), goal.y, kLifeFlightSeconds).SetEase(Ease::OutQuad);
         }
@@ -367,6 +429,10 @@ void GamePlayController::Win() {
     // The goal exit and the pause popup's skip can both ask; the result is recorded once.
     if (_winStarted || _lost) return;
     _winStarted = true;
+    // The pause popup's skip resumes time before it wins; the level must not play on under
+    // the skin offer or the advertisement that come next.
+    gameState = GameState::End;
+    if (BallController* b = ball.Get()) b->CancelAllMove();
     GameDataManager* data = Data();
     if (!data) {
         Log::Warn("GamePlayController.Win: no game data; the result is not recorded");

@@ -65,6 +65,9 @@ public:
     WeakRef<SkeletonAnimation> ballUI;  // the ball in the HUD, wearing the current skin
     WeakRef<GameObject> lifeIcon;
     WeakRef<GameObject> magnetIcon;
+    // Makes the flying hit point under the given parent; unset: nothing flies, the icon still
+    // shows after the flight time.
+    std::function<GameObject*(GameObject& parent)> hpTemplate;
     WeakRef<GameObject> xCoinTransform;
     WeakRef<GameObject> bossGroup;
     WeakRef<UiImage> bossHp;
@@ -142,6 +145,8 @@ private:
     Routine ReviveRoutine();
     Routine WarningRoutine(std::function<void()> complete);
     Routine HudFlight(std::function<void(GamePlayController&)> landed);
+    // Puts `icon` where the player sees `from` and flies it to its local origin.
+    void FlyIntoHud(GameObject& icon, const GameObject* from, std::function<void(GamePlayController&)> landed);
     void StartRevive();
     void LogEvent(const std::string& name, const LogParameters& params = {});
     GameDataManager* Data() const;

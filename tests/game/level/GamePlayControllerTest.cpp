@@ -444,5 +444,28 @@ TEST(GamePlayControllerTest, TouchReachesTheBallOnlyWhilePlayingOrDead) {
     }
 }
 
+// The skip pays with a rewarded video, resumes time and wins; the interstitial that follows must
+// not find the level playing under it.
+TEST(GamePlayControllerTest, ASkippedLevelDoesNotPlayOnUnderTheInterstitial) {
+    HeldAdClient::Counts counts;
+    LevelScene s({.level = 5, .frontier = 5, .adClient = [&counts] { return std::make_unique<HeldAdClient>(&counts); }});
+    s.engine.RunFrames(30);  // settle on the floor
+    s.controller->Pause();
+    s.controller->Resume();  // as the skip does once its video is watched
+    s.controller->totalStars = 3;
+    s.controller->Win();
+    ASSERT_EQ(counts.interstitials, 1);
+    EXPECT_NE(s.controller->gameState, GameState::Playing);
+    const float x0 = s.ballObj->transform().Position().x;
+    s.controller->TouchMoveRight(false);
+    s.controller->TouchJump(false);
+    s.Run(1.0);
+    EXPECT_EQ(s.ball->touchDirection(), MoveDirection::None);
+    EXPECT_NEAR(s.ballObj->transform().Position().x, x0, 0.05f) << "the ball rolled on under the ad";
+    counts.pending(true);
+    EXPECT_EQ(s.menuLoads, 1);
+    EXPECT_EQ(s.data->GetLastLevelData()->stars, 3);
+}
+
 }  // namespace
 }  // namespace playtest
