@@ -1,5 +1,6 @@
 #include "engine/camera/CameraRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/CameraCinematics.h"
@@ -71,7 +72,7 @@ std::optional<Vector2> CameraRig::TargetCentre() const {
 
 void CameraRig::CenterOnTargets() {
     if (auto c = TargetCentre()) followPosition_ = *c;
-    basePosition_ = room_ ? Confine(followPosition_, room_->bounds) : followPosition_;
+    basePosition_ = Ruled(followPosition_);
     glideTime_ = glideDuration_ = 0;
     Apply(0, 0);
 }
@@ -88,15 +89,32 @@ void CameraRig::StepFollow(float dt) {
     followPosition_ += (*centre - followPosition_) * k;
 }
 
+namespace {
+// A span narrower than the view keeps the camera at its middle.
+float ClampAxis(float v, float lo, float size, float half) {
+    if (size <= 2 * half) return lo + size / 2;
+    return Mathf::Clamp(v, lo + half, lo + size - half);
+}
+}  // namespace
+
 Vector2 CameraRig::Confine(Vector2 p, const Rect& room) const {
     const Camera* cam = gameObject()->GetComponent<Camera>();
     float hh = cam ? cam->orthographicSize : 3.6f;
     float hw = hh * (1280.0f / 720.0f);
-    auto axis = [](float v, float lo, float size, float half) {
-        if (size <= 2 * half) return lo + size / 2;
-        return Mathf::Clamp(v, lo + half, lo + size - half);
-    };
-    return {axis(p.x, room.x, room.width, hw), axis(p.y, room.y, room.height, hh)};
+    return {ClampAxis(p.x, room.x, room.width, hw), ClampAxis(p.y, room.y, room.height, hh)};
+}
+
+Vector2 CameraRig::KeepInLevel(Vector2 p, const Rect& level) const {
+    const Camera* cam = gameObject()->GetComponent<Camera>();
+    float hh = cam ? cam->orthographicSize : 3.6f;
+    float hw = hh * (1280.0f / 720.0f);
+    return {ClampAxis(p.x, level.x, level.width, hw), std::max(p.y, level.y + hh)};
+}
+
+Vector2 CameraRig::Ruled(Vector2 p) const {
+    if (room_) return Confine(p, room_->bounds);
+    if (levelBounds) return KeepInLevel(p, *levelBounds);
+    return p;
 }
 
 void CameraRig::EnterRoom(const CameraRoom& room) {
@@ -130,7 +148,7 @@ void CameraRig::LateUpdate() {
 
 void CameraRig::Apply(float unscaledDt, float scaledDt) {
     if (!initialised_) return;
-    Vector2 ruled = room_ ? Confine(followPosition_, room_->bounds) : followPosition_;
+    Vector2 ruled = Ruled(followPosition_);
     // Glides between rules run on real time: a boss room is entered while the level is paused.
     if (glideTime_ < glideDuration_) {
         glideTime_ += unscaledDt;

@@ -31,6 +31,9 @@ public:
     CameraUpdateMode updateMode = CameraUpdateMode::FixedUpdate;
     float smoothTime = -1;       // s to close most of the gap to the targets; 0 snaps; <0 config
     Vector2 offset;              // units added to the targets' centre
+    // The level's edges (world units): following never shows past the left, right or bottom
+    // edge, while above the top is open sky. A room takes over while one is entered. Unset: none.
+    std::optional<Rect> levelBounds;
 
     // The rig of the main camera, if it has one.
     static CameraRig* Main();
@@ -60,6 +63,9 @@ private:
     std::optional<Vector2> TargetCentre() const;
     void StepFollow(float dt);
     Vector2 Confine(Vector2 p, const Rect& room) const;
+    Vector2 KeepInLevel(Vector2 p, const Rect& level) const;
+    // The follow point after the room or the level's edges.
+    Vector2 Ruled(Vector2 p) const;
     void Apply(float unscaledDt, float scaledDt);
 
     std::vector<WeakRef<GameObject>> targets_;

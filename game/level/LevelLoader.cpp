@@ -79,6 +79,7 @@ bool CheckObject(const TiledMap& map, const MapObject& o, const PrefabInfo* info
 LevelLoadResult Build(Scene& scene, const TiledMap& map, const PrefabRegistry& registry) {
     LevelLoadResult result;
     LoadContext ctx(scene, map);
+    result.bounds = {0, 0, static_cast<float>(map.width()), static_cast<float>(map.height())};
 
     const std::string theme = MapText(map, "terrain", LevelLoader::kDefaultTerrain, result.error);
     if (!result.ok()) return result;

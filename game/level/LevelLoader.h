@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace rb {
@@ -27,6 +28,7 @@ struct LevelLoadResult {
     WeakRef<GameObject> terrain;
     WeakRef<GameObject> background;
     std::map<int, WeakRef<GameObject>> objectsById;  // by map object id
+    Rect bounds;  // the map's extent in world units, from the origin at its bottom-left corner
     int terrainColliderCount = 0;
 };
 

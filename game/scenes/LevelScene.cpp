@@ -61,7 +61,7 @@ const Vector2 kLeftButtonAt{110, 110};     // from the bottom-left corner
 const Vector2 kRightButtonAt{290, 110};    // from the bottom-left corner
 const Vector2 kJumpButtonAt{-120, 110};    // from the bottom-right corner
 
-GameObject* CreateCamera(Scene& scene, Vector3 at) {
+GameObject* CreateCamera(Scene& scene, Vector3 at, const Rect& mapBounds) {
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition({at.x + kCameraLead.x, at.y + kCameraLead.y, kCameraDepth});
@@ -69,6 +69,8 @@ GameObject* CreateCamera(Scene& scene, Vector3 at) {
     auto* rig = cam->AddComponent<CameraRig>();
     rig->updateMode = CameraUpdateMode::LateUpdate;
     rig->offset = kCameraLead;
+    // Past the map's sides and floor there is nothing drawn; above it is sky.
+    rig->levelBounds = mapBounds;
     cam->AddComponent<CameraShake>();
     return cam;
 }
@@ -111,6 +113,11 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
         UiImage* hp = ui::CreateImage(hpRow, "Hp" + std::to_string(i), at, icon, Color::white(), "ui/icon_heart");
         controller.hpList.emplace_back(hp->gameObject());
     }
+    controller.hpTemplate = [icon](GameObject& parent) {
+        UiImage* flying = ui::CreateImage(&parent, "HpFlying", {}, icon, Color::white(), "ui/icon_heart");
+        flying->raycastTarget = false;
+        return flying->gameObject();
+    };
     GameObject* starRow = Corner(hud, "Stars", {0, 1}, {40, -100}, {48, 48});
     for (int i = 0; i < starIcons; ++i) {
         // The dim slot stays; the bright icon on it shows once that star is collected.
@@ -224,7 +231,7 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     MakeStartPoint(startMarker);
     const Vector3 start = startMarker->transform().Position();
 
-    CreateCamera(scene, start);
+    CreateCamera(scene, start, map.bounds);
     scene.CreateObject("ScreenTransition")->AddComponent<ScreenTransition>();
     BallPrefab::Create(scene, start);
 

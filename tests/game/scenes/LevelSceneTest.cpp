@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -305,6 +307,49 @@ TEST(LevelScene, ABrokenMapGoesBackToTheMenuWithOneLogLine) {
         // Nothing else complains on the way to the menu either.
         ASSERT_EQ(log.Lines().size(), 1u) << (log.Lines().empty() ? std::string("no line") : log.Lines().back());
         EXPECT_NE(log.Lines()[0].find("Level load failed"), std::string::npos) << log.Lines()[0];
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A map 30 tiles wide and 6 high, its floor the bottom row: the camera never shows past the map's
+// sides or below its floor, but the sky above a high ball does show.
+TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloor) {
+    const auto dir = std::filesystem::temp_directory_path() / "rb_level_scene_camera";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "narrow.tmj").string();
+    std::ofstream(path) << R"({"type":"map","width":30,"height":6,"tilewidth":64,"tileheight":64,)"
+                           R"("orientation":"orthogonal","infinite":false,"tilesets":[],"layers":[)"
+                           R"({"type":"objectgroup","name":"objects","objects":[)"
+                           R"({"id":1,"name":"start","type":"StartLevel","x":96,"y":288,"width":0,"height":0},)"
+                           R"({"id":2,"name":"floor","type":"Terrain","x":0,"y":320,"width":1920,"height":64}]}]})";
+    LevelRun run([path](Scene& s, int) { BuildLevelSceneFromMap(s, path); });
+    run.Load(1);
+    ASSERT_EQ(run.active().name(), "Level 1");
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto* rig = camera->gameObject()->GetComponent<CameraRig>();
+    ASSERT_NE(rig, nullptr);
+    // Standing at the start, one and a half tiles from the left wall, for a second of play.
+    run.Seconds(1.0);
+    EXPECT_NEAR(camera->ViewRect().x, 0.0f, 0.01f) << "the left edge";
+    EXPECT_NEAR(camera->ViewRect().y, 0.0f, 0.01f) << "the floor";
+
+    struct Case {
+        const char* name;
+        Vector2 ball;
+        float left, bottom;  // the view's edges expected, world units (the view is 12.8 x 7.2)
+    } cases[] = {
+        {"at the right edge", {29.5f, 1.5f}, 30.0f - 12.8f, 0.0f},
+        {"in the middle, on the floor", {15.0f, 1.5f}, 15.0f + 2.5f - 6.4f, 0.0f},
+        {"falling below the floor", {15.0f, -4.0f}, 15.0f + 2.5f - 6.4f, 0.0f},
+        {"high above the map: open sky", {15.0f, 20.0f}, 15.0f + 2.5f - 6.4f, 20.0f + 0.8f - 3.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.Ball()->transform().SetPosition({c.ball.x, c.ball.y, 0});
+        rig->CenterOnTargets();
+        EXPECT_NEAR(camera->ViewRect().x, c.left, 0.01f);
+        EXPECT_NEAR(camera->ViewRect().y, c.bottom, 0.01f);
     }
     std::filesystem::remove_all(dir);
 }
