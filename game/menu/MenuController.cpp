@@ -313,6 +313,8 @@ void MenuController::SkipLevel() {
     }
     UpdateStar(lost->level, 3, nullptr);
     data->UpdateLastLevel();
+    // A continue still waiting would come back over the play button just shown.
+    StopRoutine(_continueRoutine);
     ShowAfterReward();
 }
 

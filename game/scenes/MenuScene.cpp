@@ -174,7 +174,7 @@ GameObject* MakeFirework(GameObject& parent) {
     ft.SetLocalScale(Vector3{0.25f, 0.25f, 1});
     FadeOut(*flash, kFireworkSeconds);
     WeakRef<GameObject> self(root);
-    Tweens::Scale(ft, 1.2f, kFireworkSeconds).SetEase(Ease::OutQuad).SetTarget(*flash).OnComplete([self] {
+    Tweens::Scale(ft, 1.2f, kFireworkSeconds).SetEase(Ease::OutQuad).OnComplete([self] {
         if (GameObject* go = self.Get()) Destroy(go);
     });
     const float turn = Random::Range(0.0f, 1.0f);
@@ -182,7 +182,7 @@ GameObject* MakeFirework(GameObject& parent) {
         UiImage* spark = Picture(root, "Spark", {}, {kSparkSize, kSparkSize}, "fx/firework_spark");
         const float angle = 2.0f * kPi * (static_cast<float>(i) + turn) / static_cast<float>(kSparks);
         const Vector3 end{std::cos(angle) * kSparkReach, std::sin(angle) * kSparkReach, 0};
-        Tweens::LocalMove(spark->gameObject()->transform(), end, kFireworkSeconds).SetEase(Ease::OutCubic).SetTarget(*spark);
+        Tweens::LocalMove(spark->gameObject()->transform(), end, kFireworkSeconds).SetEase(Ease::OutCubic);
         FadeOut(*spark, kFireworkSeconds);
     }
     return root;
