@@ -208,7 +208,6 @@ GameObject* MakeFireworkBurst(GameObject& parent) {
     WeakRef<GameObject> self(root);
     Tweens::Scale(ft, 1.3f, kBurstSeconds)
         .SetEase(Ease::OutQuad)
-        .SetTarget(*flash)
         .SetUpdate(true)
         .OnComplete([self] {
             if (GameObject* go = self.Get()) Destroy(go);
@@ -221,7 +220,6 @@ GameObject* MakeFireworkBurst(GameObject& parent) {
         const Vector3 end{std::cos(angle) * kBurstSparkReach, std::sin(angle) * kBurstSparkReach, 0};
         Tweens::LocalMove(spark->gameObject()->transform(), end, kBurstSeconds)
             .SetEase(Ease::OutCubic)
-            .SetTarget(*spark)
             .SetUpdate(true);
         FadeOut(*spark, kBurstSeconds);
     }
