@@ -52,11 +52,11 @@ constexpr float kTopRowY = -46;                // from the top edge
 const Vector2 kCounterSize{200, 62};
 constexpr float kCounterGap = 230;             // between counter centres
 const Vector2 kBallAt{0, 30};                  // from the centre
-constexpr float kBallBox = 300;
-constexpr float kBallCanvasUnitsPerUnit = 230;
+constexpr float kBallBox = 280;
+constexpr float kBallCanvasUnitsPerUnit = 215;
 constexpr float kArrowOffset = 260;            // from the ball's centre
 const Vector2 kSkinButtonAt{0, -160};          // get / try, under the ball
-const Vector2 kBannerAt{0, 232};               // the result ribbon
+const Vector2 kBannerAt{0, 226};               // the result ribbon
 constexpr float kBottomRowY = 78;              // from the bottom edge
 const Vector2 kMainButton{300, 104};
 constexpr float kPairOffset = 170;             // double / skip left, continue right of the centre
@@ -357,7 +357,7 @@ void BuildBottomRow(GameObject* canvas, MenuController& menu) {
 
 GameObject* Banner(GameObject* canvas, const std::string& name, const std::string& title, Color ribbon) {
     GameObject* banner = ui::CreateRect(canvas, name, {}, kScreen);
-    GameObject* band = Picture(banner, "Ribbon", kBannerAt, {520, 116}, "ui/ribbon", ribbon)->gameObject();
+    GameObject* band = Picture(banner, "Ribbon", kBannerAt, {520, 104}, "ui/ribbon", ribbon)->gameObject();
     Label(band, "Title", {0, 8}, {440, 70}, title, 44)->bold = true;
     return banner;
 }
