@@ -29,6 +29,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
 #include "game/level/CheckPoint.h"
+#include "game/level/FallGuard.h"
 #include "game/level/FocusPause.h"
 #include "game/level/CoinValueText.h"
 #include "game/level/GamePlayController.h"
@@ -234,6 +235,7 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     CreateCamera(scene, start, map.bounds);
     scene.CreateObject("ScreenTransition")->AddComponent<ScreenTransition>();
     BallPrefab::Create(scene, start);
+    scene.CreateObject("FallGuard")->AddComponent<FallGuard>()->mapBottom = map.bounds.y;
 
     auto* controller = scene.CreateObject("GamePlayController")->AddComponent<GamePlayController>();
     controller->coinValueTemplate = CoinValueText::Spawner(scene);  // the rising "+N" over multiplied coins

@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ball/BallController.h"
+#include "game/ball/BallHealth.h"
 #include "game/ball/BallMovement.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/Loading.h"
@@ -312,8 +313,9 @@ TEST(LevelScene, ABrokenMapGoesBackToTheMenuWithOneLogLine) {
 }
 
 // A map 30 tiles wide and 6 high, its floor the bottom row: the camera never shows past the map's
-// sides or below its floor, but the sky above a high ball does show.
-TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloor) {
+// sides or below its floor, but the sky above a high ball does show; a ball that falls out of
+// the map does not fall for ever.
+TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloorAndAFallOutOfTheMapRevives) {
     const auto dir = std::filesystem::temp_directory_path() / "rb_level_scene_camera";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "narrow.tmj").string();
@@ -351,6 +353,28 @@ TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloor) {
         EXPECT_NEAR(camera->ViewRect().x, c.left, 0.01f);
         EXPECT_NEAR(camera->ViewRect().y, c.bottom, 0.01f);
     }
+
+    // Out through the floor, as through a bottomless pit: the ball dies below the map, even
+    // while it blinks from a hit, and revives at the start with a life less.
+    run.Ball()->transform().SetPosition({15.0f, 1.5f, 0});
+    run.Seconds(0.5);
+    const int lives = run.data->GetCurrentLife();
+    run.Ball()->health->SetInviolable(true);
+    run.Ball()->transform().SetPosition({15.0f, -2.0f, 0});
+    int frames = 0;
+    while (!run.Ball()->IsDie() && frames < 2 * kFramesPerSecond) {
+        run.engine.RunFrames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(run.Ball()->IsDie()) << "still falling " << run.Ball()->transform().Position().y;
+    EXPECT_LT(run.Ball()->transform().Position().y, -2.9f) << "not before it is well below the map";
+    while (run.Ball()->IsDie() && frames < 10 * kFramesPerSecond) {
+        run.engine.RunFrames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(run.Ball()->IsDie());
+    EXPECT_EQ(run.data->GetCurrentLife(), lives - 1);
+    EXPECT_NEAR(run.Ball()->transform().Position().x, 1.5f, 0.3f) << "back at the start";
     std::filesystem::remove_all(dir);
 }
 
