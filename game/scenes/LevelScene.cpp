@@ -49,6 +49,8 @@ namespace {
 const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
 constexpr int kFallbackMaxHp = 3;  // the data manager's default, for scenes built without one
 const Color kSky = Color::FromRGBA8(120, 190, 235);
+// Dark enough that the white counts read over a noon sky as well as a night one.
+const Color kCounterBack(0, 0, 0, 0.55f);
 constexpr float kCameraDepth = -10.0f;
 constexpr float kIconStep = 56.0f;  // canvas units between HUD icons in a row
 // The ball sits a little left of and below the view's centre: more of the way ahead and of the
@@ -131,7 +133,7 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
         controller.starList.emplace_back(star->gameObject());
     }
 
-    GameObject* lives = ui::CreateImage(hud, "Lives", {0, 0}, {150, 56}, Color(0, 0, 0, 0.35f), "ui/counter")
+    GameObject* lives = ui::CreateImage(hud, "Lives", {0, 0}, {150, 56}, kCounterBack, "ui/counter")
                             ->gameObject();
     lives->GetComponent<RectTransform>()->anchorMin = lives->GetComponent<RectTransform>()->anchorMax = {1, 1};
     lives->GetComponent<RectTransform>()->SetAnchoredPosition({-330, -44});
@@ -141,7 +143,7 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
     controller.lifeIcon.Get()->SetActive(false);
     controller.lifeText = ui::CreateText(lives, "Value", {20, 0}, {90, 50}, "", 30);
 
-    GameObject* coins = ui::CreateImage(hud, "Coins", {0, 0}, {170, 56}, Color(0, 0, 0, 0.35f), "ui/counter")
+    GameObject* coins = ui::CreateImage(hud, "Coins", {0, 0}, {170, 56}, kCounterBack, "ui/counter")
                             ->gameObject();
     coins->GetComponent<RectTransform>()->anchorMin = coins->GetComponent<RectTransform>()->anchorMax = {1, 1};
     coins->GetComponent<RectTransform>()->SetAnchoredPosition({-160, -44});
