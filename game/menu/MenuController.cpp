@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "engine/camera/ScreenTransition.h"
 #include "engine/core/GameObject.h"
@@ -86,8 +87,18 @@ PopupMenuController* MenuController::Popups() const {
 
 // ---------------------------------------------------------------- start-up
 
+void MenuController::PlaceBurstTargets() {
+    const std::pair<const WeakRef<ParticleGold>*, const WeakRef<GameObject>*> bursts[] = {
+        {&particleGold, &coinIcon}, {&particleHeart, &lifeIcon}, {&particleStar, &starIcon}};
+    for (const auto& [burst, icon] : bursts) {
+        GameObject* target = *burst ? (*burst)->transformTarget.Get() : nullptr;
+        if (target && icon->Get()) target->transform().SetPosition(WorldPositionOf(*icon->Get()));
+    }
+}
+
 void MenuController::Init() {
     HookButtons();
+    PlaceBurstTargets();
     GameDataManager* data = Data();
     if (!data) Log::Warn("MenuController: no game data; the counters stay empty");
     if (data) {

@@ -70,6 +70,9 @@ public:
     std::function<GameObject*(GameObject& parent)> firework;
     float fireworkCanvasUnitsPerUnit = 50.0f;
     WeakRef<ParticleGold> particleGold, particleHeart, particleStar;
+    // The counter icons the bursts fly to: when the menu starts, each burst's target is put on
+    // the world point under its icon.
+    WeakRef<GameObject> coinIcon, lifeIcon, starIcon;
     WeakRef<PopupMenuController> popups;  // unset: PopupMenuController::Instance()
 
     void Awake() override;
@@ -109,6 +112,7 @@ public:
 
 private:
     void Init();
+    void PlaceBurstTargets();
     void HookButtons();
     void LevelResult();
     void ShowRandomSkin();

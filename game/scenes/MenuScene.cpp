@@ -46,6 +46,7 @@ const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
 constexpr float kCameraDepth = -10.0f;
 const Color kOutline = Color::FromRGBA8(40, 30, 70);
 const Color kPanelTint(0, 0, 0, 0.35f);
+const Color kShade(0.05f, 0.04f, 0.12f, 0.55f);
 
 // Layout, in canvas units on the reference screen.
 constexpr float kTopRowY = -46;                // from the top edge
@@ -225,16 +226,6 @@ void BuildBackground(Scene& scene) {
                    Color::FromRGBA8(215, 235, 205));
 }
 
-// A world point under a widget, for a burst to home in on.
-GameObject* WorldMarker(Scene& scene, const std::string& name, GameObject* widget) {
-    GameObject* marker = scene.CreateObject(name);
-    const auto corners = widget->GetComponent<RectTransform>()->WorldCorners();
-    const Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    // The camera sits at the origin with 100 canvas units to a world unit.
-    marker->transform().SetPosition({(centre.x - kScreen.x * 0.5f) / 100.0f, (centre.y - kScreen.y * 0.5f) / 100.0f, 0});
-    return marker;
-}
-
 ParticleGold* BuildBurst(Scene& scene, const std::string& name, const std::string& sprite, GameObject* target) {
     GameObject* go = scene.CreateObject(name);
     go->SetActive(false);  // the menu activates it where the burst starts
@@ -385,6 +376,16 @@ void BuildBanners(GameObject* canvas, MenuController& menu) {
     menu.skipLevelButton = skip;
 }
 
+// A dim full-screen backing under a popup's panel, so the menu recedes and takes no touches.
+void AddShade(BasePopup& popup, GameObject* panel) {
+    UiImage* shade = ui::CreateImage(popup.gameObject(), "Shade", {}, kScreen, kShade);
+    shade->raycastTarget = true;
+    popup.shadowBackground = shade;
+    // Drawn in child order: the panel moves into a holder made after the shade.
+    GameObject* front = ui::CreateRect(popup.gameObject(), "Front", {}, kScreen);
+    if (panel) panel->SetParent(front, false);
+}
+
 int32_t ShippedPages() {
     const GameDataManager* data = GameDataManager::Instance();
     return LevelPages::PageCount(data ? data->maxLevel : 1, 15);
@@ -394,8 +395,12 @@ void BuildPopups(Scene& scene, MenuController& menu) {
     PopupLayer layer = BuildPopupLayer(scene);
     auto* hub = scene.CreateObject("PopupMenuController")->AddComponent<PopupMenuController>();
     hub->controller = layer.controller;
-    hub->popupSelectLevel = BuildPopupSelectLevel(layer.root, ShippedPages());
-    hub->popupRate = BuildPopupRate(layer.root);
+    PopupSelectLevel* select = BuildPopupSelectLevel(layer.root, ShippedPages());
+    AddShade(*select, select->container.Get());
+    hub->popupSelectLevel = select;
+    PopupRate* rate = BuildPopupRate(layer.root);
+    AddShade(*rate, rate->container.Get());
+    hub->popupRate = rate;
     hub->popupReceiveSkin = BuildPopupReceiveSkin(layer.root);
     hub->popupSettings = BuildPopupSettings(layer.root);
     menu.popups = hub;
@@ -423,9 +428,12 @@ void BuildMenuScene(Scene& scene) {
     BuildBottomRow(root, *menu);
     menu->firework = [](GameObject& parent) { return MakeFirework(parent); };
 
-    menu->particleGold = BuildBurst(scene, "ParticleGold", "ui/icon_coin", WorldMarker(scene, "CoinTarget", coin.icon));
-    menu->particleHeart = BuildBurst(scene, "ParticleHeart", "ui/icon_heart", WorldMarker(scene, "LifeTarget", life.icon));
-    menu->particleStar = BuildBurst(scene, "ParticleStar", "ui/icon_star", WorldMarker(scene, "StarTarget", star.icon));
+    menu->particleGold = BuildBurst(scene, "ParticleGold", "ui/icon_coin", scene.CreateObject("CoinTarget"));
+    menu->particleHeart = BuildBurst(scene, "ParticleHeart", "ui/icon_heart", scene.CreateObject("LifeTarget"));
+    menu->particleStar = BuildBurst(scene, "ParticleStar", "ui/icon_star", scene.CreateObject("StarTarget"));
+    menu->coinIcon = coin.icon;
+    menu->lifeIcon = life.icon;
+    menu->starIcon = star.icon;
 
     BuildPopups(scene, *menu);
     BuildSceneSound(scene, SceneSoundKind::Menu, AudioSystem::Instance().clips());

@@ -11,14 +11,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/data/DailyGiftData.h"
 #include "game/data/GameDataManager.h"
+#include "game/level/ParticleGold.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/PopupMenuController.h"
 #include "game/menu/PopupSelectLevel.h"
@@ -101,6 +105,35 @@ TEST(MenuSceneTest, AFingerReachesTheCurrentLevelThroughTheLevelList) {
     run.Tap(*select->playButton->gameObject());
     for (int i = 0; i < 300 && run.levels.empty(); ++i) run.engine.RunFrames(1);
     EXPECT_EQ(run.levels, (std::vector<int>{2}));
+}
+
+TEST(MenuSceneTest, WonCoinsFlyFromTheTryButtonIntoTheCoinCounter) {
+    MenuRun run;
+    GameDataManager* data = GameDataManager::Instance();
+    data->ClaimDailyReward(DailyGiftItem{}, false);
+    data->GameResult(GameResult::Win, 1, 30, 0);
+    MenuController& menu = run.Open();
+    auto* effect = menu.particleGold->GetComponent<ParticleSystem>();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_GT(effect->particleCount(), 0);
+    const Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto canvasCentre = [](const GameObject& widget) {
+        const rb::Rect r = MenuRun::Rect(widget);
+        return Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    const Vector2 start = camera->WorldToCanvas({menu.particleGold->transform().Position().x, menu.particleGold->transform().Position().y});
+    const Vector2 button = canvasCentre(*menu.trySkinButton->gameObject());
+    EXPECT_NEAR(start.x, button.x, 1.0f);
+    EXPECT_NEAR(start.y, button.y, 1.0f);
+    run.Run(1.25);
+    ASSERT_GT(effect->particleCount(), 0);
+    const Vector2 icon = canvasCentre(*menu.coinIcon.Get());
+    for (const Particle& p : effect->particles()) {
+        const Vector2 at = camera->WorldToCanvas({p.position.x, p.position.y});
+        EXPECT_NEAR(at.x, icon.x, 2.0f);
+        EXPECT_NEAR(at.y, icon.y, 2.0f);
+    }
 }
 
 // Every widget a player reads or taps, in canvas units; a widget may hold its own parts.
