@@ -54,7 +54,11 @@ void CoinValueText::Update() {
     Vector3 p = transform().Position();
     p.y = _startY + kRiseUnits * (1.0f - (1.0f - t) * (1.0f - t));  // eases out as it rises
     transform().SetPosition(p);
-    if (TextMesh* mesh = worldText.Get()) mesh->style.color.a = 1.0f - t;
+    if (TextMesh* mesh = worldText.Get()) {
+        mesh->style.color.a = 1.0f - t;
+        // The outline fades with the fill: alone it would leave a dark "+n" hanging in the sky.
+        if (mesh->style.outline) mesh->style.outline->a = 1.0f - t;
+    }
     if (t >= 1.0f) {
         riseAndFade = false;
         CompleteSelf();

@@ -78,6 +78,8 @@ TEST(CoinValueTextTest, ASpawnedLabelRisesFadesAndRemovesItself) {
     EXPECT_LT(g->transform().Position().y, 1.0f + CoinValueText::kRiseUnits);
     EXPECT_GT(mesh->style.color.a, 0.0f);
     EXPECT_LT(mesh->style.color.a, 1.0f);
+    ASSERT_TRUE(mesh->style.outline.has_value());
+    EXPECT_FLOAT_EQ(mesh->style.outline->a, mesh->style.color.a) << "the outline fades with the text";
     EXPECT_FLOAT_EQ(g->transform().Position().x, 2.0f);
 
     engine.RunFrames(static_cast<int>(CoinValueText::kRiseSeconds * 60));

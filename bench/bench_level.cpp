@@ -1,0 +1,143 @@
+// links: rb_game
+// What a player feels in level 3: the cost of one frame in play with the ball rolling right
+// (game code, physics, tweens, interface and visibility; and the same with the headless
+// rasteriser drawing the frame), and the wait while the level scene is built.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ball/BallController.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/SceneLoader.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelScene.h"
+
+namespace rb::game {
+namespace {
+
+constexpr int kLevel = 3;
+// The ball starts this many frames into the level; the frames measured are the ones after it.
+constexpr int kWarmUpFrames = 30;
+// Frames per rolling run before the level is loaded afresh, so the ball stays in the level
+// (it is half way across level 3 by then) rather than resting against the far wall.
+constexpr int kFramesPerRun = 240;
+
+// The game between scenes as the app has it: game data over an in-memory save, the scene list
+// with the level builder, input, the interface and the renderer (drawing only when asked).
+struct LevelGame {
+    Engine engine{{.deterministic = true}};
+    InputSystem input{engine};
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateHeadless(1280, 720);
+    RenderSystem render{engine, nullptr};
+
+    explicit LevelGame(bool draw) {
+        UiSystem::Get(engine);
+        PhysicsSettings::Global().ResetToDefaults();
+        PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+        if (draw) render.SetDevice(device.get());
+        Scene& boot = engine.scenes().CreateEmptyActiveScene("Boot");
+        GameObject* go = boot.CreateObject("GameDataManager");
+        auto* data = go->AddComponent<GameDataManager>();
+        data->saveService = std::make_shared<platform::KeyValueStore>("");
+        data->startData = StartData{kLevel, 3, "classic"};
+        data->LoadUserData();
+        DontDestroyOnLoad(go);
+        GameDataManager::FirstOpen = true;
+        RegisterGameScenes(engine, {.serviceFacades = false, .levelBuilder = &BuildLevelScene});
+    }
+
+    bool StartRolling() {
+        input.KeyUp(Key::RightArrow);
+        GameDataManager::FirstOpen = true;
+        if (!engine.scenes().LoadScene(SceneLoader::LevelSceneName(kLevel))) return false;
+        engine.RunFrames(kWarmUpFrames);
+        if (!BallController::Instance()) return false;
+        input.KeyDown(Key::RightArrow);
+        return true;
+    }
+};
+
+void LoadArt() {
+    static const bool loaded = [] {
+        Log::SetMinimumLevel(LogLevel::Error);
+        AtlasLibrary::Get().LoadFolder(AtlasLibrary::DefaultFolder());
+        AudioSystem::Instance().LoadContent();
+        return true;
+    }();
+    (void)loaded;
+}
+
+void LevelFrame(benchmark::State& state, bool draw) {
+    LoadArt();
+    LevelGame game(draw);
+    if (!game.StartRolling()) {
+        state.SkipWithError("level 3 did not start");
+        return;
+    }
+    int frames = 0;
+    float distance = 0;
+    float startX = BallController::Instance()->transform().Position().x;
+    for (auto _ : state) {
+        if (frames == kFramesPerRun) {
+            state.PauseTiming();
+            distance += BallController::Instance()->transform().Position().x - startX;
+            game.StartRolling();
+            startX = BallController::Instance()->transform().Position().x;
+            frames = 0;
+            state.ResumeTiming();
+        }
+        game.engine.RunFrames(1);
+        ++frames;
+    }
+    distance += BallController::Instance()->transform().Position().x - startX;
+    // A ball that stood still would make a cheap frame look good.
+    state.counters["ballUnitsPerFrame"] = benchmark::Counter(distance / static_cast<double>(state.iterations()));
+    state.counters["drawnRenderers"] = game.render.stats().drawnRenderers;
+}
+
+void BM_Level3Frame(benchmark::State& state) { LevelFrame(state, false); }
+BENCHMARK(BM_Level3Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_Level3FrameDrawn(benchmark::State& state) { LevelFrame(state, true); }
+BENCHMARK(BM_Level3FrameDrawn)->Unit(benchmark::kMicrosecond);
+
+// From the load request to the first frame of the built level: map, terrain, objects, HUD,
+// popups and sound.
+void BM_Level3Load(benchmark::State& state) {
+    LoadArt();
+    LevelGame game(false);
+    for (auto _ : state) {
+        WeakRef<BallController> before(BallController::Instance());
+        if (!game.engine.scenes().LoadScene(SceneLoader::LevelSceneName(kLevel))) {
+            state.SkipWithError("no level scene");
+            break;
+        }
+        game.engine.RunFrames(2);  // the switch lands at the end of a frame; the scene starts next
+        // A load that kept the old scene would look very fast.
+        if (!BallController::Instance() || before) {
+            state.SkipWithError("level 3 was not built afresh");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Level3Load)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rb::game
+
+BENCHMARK_MAIN();
