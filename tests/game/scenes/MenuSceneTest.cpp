@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -26,7 +27,9 @@
 #include "game/menu/MenuController.h"
 #include "game/menu/PopupMenuController.h"
 #include "game/menu/PopupSelectLevel.h"
+#include "game/menu/PopupSettings.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/Bgm.h"
 
 namespace rb::game::test {
 namespace {
@@ -134,6 +137,34 @@ TEST(MenuSceneTest, WonCoinsFlyFromTheTryButtonIntoTheCoinCounter) {
         EXPECT_NEAR(at.x, icon.x, 2.0f);
         EXPECT_NEAR(at.y, icon.y, 2.0f);
     }
+}
+
+TEST(MenuSceneTest, OnlyButtonsWhosePopupExistsShowAndTheMusicPlays) {
+    static const bool soundLoaded = AudioSystem::Instance().LoadContent().errors.empty();
+    (void)soundLoaded;
+    MenuRun run;
+    GameDataManager::Instance()->ClaimDailyReward(DailyGiftItem{}, false);
+    MenuController& menu = run.Open();
+    struct Case {
+        const char* what;
+        WeakRef<Button> button;
+        bool shown;
+    } cases[] = {
+        {"race", menu.squidGameButton, false},      {"gift box", menu.giftButton, false},
+        {"wheel", menu.spinButton, false},          {"shop", menu.shopButton, false},
+        {"more lives", menu.addMoreLifeButton, false}, {"more coins", menu.addMoreCoinButton, false},
+        {"special offer", menu.specialOfferButton, false}, {"settings", menu.settingsButton, true},
+        {"level list", menu.selectLevelButton, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.button) << c.what;
+        EXPECT_EQ(c.button->gameObject()->activeInHierarchy(), c.shown) << c.what;
+    }
+    run.Tap(*menu.settingsButton->gameObject());
+    ASSERT_TRUE(menu.popups->popupSettings);
+    EXPECT_TRUE(menu.popups->popupSettings->IsShowing());
+    ASSERT_NE(Bgm::Instance(), nullptr);
+    EXPECT_TRUE(Bgm::Instance()->IsPlaying()) << "the menu's music";
 }
 
 // Every widget a player reads or taps, in canvas units; a widget may hold its own parts.
