@@ -3,9 +3,10 @@
 
 Each level's events come from its own level_N.replay, restamped from the first frame in which
 that level is active, so a retuned level replay only needs this script run again:
-    python3 tests/e2e/compose_whole_game.py
-The menu's taps are kept here, on the 1280x720 canvas.
+    python3 tests/e2e/compose_whole_game.py [--out PATH]
+The taps between the recorded events are kept here.
 """
+import argparse
 import json
 import pathlib
 
@@ -24,7 +25,7 @@ TAPS = {
     "Level 2": [(950, 640, 135)],
     # The counters count up for 1 s first; then the select-level button, then the level
     # select's play button.
-    "Menu": [],
+    "Menu": [(120, 1130, 82), (240, 640, 65)],
 }
 TAP_FRAMES = 4  # a finger held this long reads as a tap
 
@@ -77,6 +78,9 @@ def with_taps(events, scene):
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", type=pathlib.Path, default=OUT)
+    out_path = parser.parse_args().out
     first, _ = level_events(1)
     out = [{"replay": "rollbound-input", "version": 2, "seed": first["seed"], "scene": "Splash",
             "frame_time": first["frame_time"]}]
@@ -92,8 +96,8 @@ def main():
     out.append({"segment": "Menu"})
     out.extend(release(held))
     out.extend(with_taps([], "Menu"))
-    OUT.write_text("".join(json.dumps(line, separators=(",", ":")) + "\n" for line in out))
-    print(f"wrote {OUT.name}: {len(out) - 1} lines after the header")
+    out_path.write_text("".join(json.dumps(line, separators=(",", ":")) + "\n" for line in out))
+    print(f"wrote {out_path}: {len(out) - 1} lines after the header")
 
 
 if __name__ == "__main__":
