@@ -274,12 +274,15 @@ void BuildBall(GameObject* canvas, MenuController& menu) {
     menu.nextSkinButton = next;
 
     const Vector2 size{250, 84};
-    Button* get = TextButton(canvas, "BuySkinButton", kSkinButtonAt, size, "ui/button_orange", "   GET IT", 34);
-    Picture(get->gameObject(), "AdIcon", {-78, 4}, {52, 52}, "ui/icon_ads");
-    menu.buySkinButton = get;
-    Button* tryIt = TextButton(canvas, "TrySkinButton", kSkinButtonAt, size, "ui/button_purple", "   TRY IT", 34);
-    Picture(tryIt->gameObject(), "AdIcon", {-78, 4}, {52, 52}, "ui/icon_ads");
-    menu.trySkinButton = tryIt;
+    // The advertisement mark on the left, the word beside it.
+    auto adButton = [&](const char* name, const char* face, const char* text) {
+        Button* b = TextButton(canvas, name, kSkinButtonAt, size, face, text, 34);
+        b->gameObject()->Find("Label")->GetComponent<RectTransform>()->SetAnchoredPosition({22, 4});
+        Picture(b->gameObject(), "AdIcon", {-82, 4}, {50, 50}, "ui/icon_ads");
+        return b;
+    };
+    menu.buySkinButton = adButton("BuySkinButton", "ui/button_orange", "GET IT");
+    menu.trySkinButton = adButton("TrySkinButton", "ui/button_purple", "TRY IT");
 }
 
 void BuildTopBar(GameObject* canvas, MenuController& menu, Counter& life, Counter& coin, Counter& star) {
