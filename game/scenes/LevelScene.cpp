@@ -105,8 +105,19 @@ GameObject* Corner(GameObject* parent, const char* name, Vector2 anchor, Vector2
     return ui::CreateRect(parent, name, offset, size, anchor);
 }
 
-// Hit points and stars top-left, lives and coins top-right beside the pause button.
-void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int starIcons) {
+// How the ball is steered, shown at the start of the first level until the player has had time
+// to read it: the touch buttons speak for themselves only to someone who has seen them work.
+constexpr const char* kControlsHint = "Hold \u25C0 \u25B6 to roll, \u25B2 to jump  (keys: arrows and Space)";
+constexpr float kHintSeconds = 6.0f;  // scaled: a pause keeps it up
+
+Routine HideAfter(WeakRef<GameObject> target, float seconds) {
+    co_await WaitForSeconds(seconds);
+    if (GameObject* g = target.Get()) g->SetActive(false);
+}
+
+// Hit points and stars top-left, the level's title top-centre, lives and coins top-right beside
+// the pause button. Returns the title.
+Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int starIcons, bool showControlsHint) {
     GameObject* hud = CreateScreenCanvas(scene, "Hud", 5)->gameObject();
 
     const Vector2 icon{44, 44};
@@ -158,6 +169,22 @@ void BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int sta
     magnetRect->anchorMin = magnetRect->anchorMax = {0, 1};
     magnetRect->SetAnchoredPosition({40, -160});
     controller.magnetIcon.Get()->SetActive(false);
+
+    GameObject* titleBack = ui::CreateImage(hud, "Title", {0, 0}, {220, 56}, kCounterBack, "ui/counter")->gameObject();
+    auto* titleRect = titleBack->GetComponent<RectTransform>();
+    titleRect->anchorMin = titleRect->anchorMax = {0.5f, 1};
+    titleRect->SetAnchoredPosition({0, -44});
+    Text* title = ui::CreateText(titleBack, "Value", {}, {210, 50}, "", 30);
+
+    if (showControlsHint) {
+        GameObject* hint = ui::CreateImage(hud, "ControlsHint", {0, 0}, {760, 56}, kCounterBack, "ui/counter")->gameObject();
+        auto* hintRect = hint->GetComponent<RectTransform>();
+        hintRect->anchorMin = hintRect->anchorMax = {0.5f, 1};
+        hintRect->SetAnchoredPosition({0, -120});
+        ui::CreateText(hint, "Value", {}, {740, 50}, kControlsHint, 26);
+        controller.StartRoutine(HideAfter(WeakRef<GameObject>(hint), kHintSeconds));
+    }
+    return title;
 }
 
 // A held touch button: a press calls `operation(false)`, the release `operation(true)`. Each
@@ -243,7 +270,9 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     controller->coinValueTemplate = CoinValueText::Spawner(scene);  // the rising "+N" over multiplied coins
     const GameDataManager* data = GameDataManager::Instance();
     const int hpIcons = std::max(data ? data->maxHpInGame : kFallbackMaxHp, 0);
-    BuildHud(scene, *controller, hpIcons, CountStars(map));
+    const bool firstLevel = scene.name() == SceneLoader::LevelSceneName(1);
+    Text* title = BuildHud(scene, *controller, hpIcons, CountStars(map), firstLevel);
+    if (auto* startLevel = startMarker->GetComponent<StartLevel>()) startLevel->levelText = title;
     BuildTouchControls(scene, *controller);
     controller->StartRoutine(WatchPauseKey(WeakRef<GamePlayController>(controller)));
     controller->gameObject()->AddComponent<FocusPause>()->level = controller;

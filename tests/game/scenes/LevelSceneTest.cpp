@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/HideWhileGamepadInUse.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ball/BallController.h"
 #include "game/ball/BallHealth.h"
@@ -376,6 +377,33 @@ TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloorAndAFallOutOfTheMapReviv
     EXPECT_EQ(run.data->GetCurrentLife(), lives - 1);
     EXPECT_NEAR(run.Ball()->transform().Position().x, 1.5f, 0.3f) << "back at the start";
     std::filesystem::remove_all(dir);
+}
+
+// The HUD names the level; only the first level explains the controls, and only for a while.
+TEST(LevelScene, TheHudNamesTheLevelAndTheFirstOneExplainsTheControls) {
+    struct Case {
+        int level;
+        bool hint;
+    } cases[] = {{1, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LevelRun run;
+        run.Load(c.level);
+        GameObject* hud = nullptr;
+        for (const auto& root : run.active().roots())
+            if (root->name == "Hud") hud = root.get();
+        ASSERT_NE(hud, nullptr);
+        GameObject* title = hud->Find("Title/Value");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<Text>()->text, "Level " + std::to_string(c.level));
+        GameObject* hint = hud->Find("ControlsHint");
+        EXPECT_EQ(hint && hint->activeInHierarchy(), c.hint);
+        if (!hint) continue;
+        run.Seconds(5.0);
+        EXPECT_TRUE(hint->activeInHierarchy()) << "long enough to read";
+        run.Seconds(1.5);
+        EXPECT_FALSE(hint->activeInHierarchy());
+    }
 }
 
 }  // namespace
