@@ -216,6 +216,24 @@ TEST(ReplaySegment, AWrongSceneDoesNotOpenALaterSegment) {
     EXPECT_EQ(flow.input.awaitedScene(), "A");
 }
 
+TEST(ReplaySegment, ASceneReplacedBeforeItsFirstFrameOpensNothing) {
+    ScopedLogCapture log;
+    Engine engine({.deterministic = true});
+    engine.scenes().CreateEmptyActiveScene();
+    InputSystem input(engine);
+    input.StartPlayback(SegmentedReplay({{"A", {0}}, {"B", {0}}}));
+    // A never had a frame of its own, so its events cannot have been meant for B's frames.
+    input.SceneStarted("A");
+    input.SceneStarted("B");
+    engine.RunFrames(3);
+    EXPECT_EQ(input.awaitedScene(), "A");
+    input.SceneStarted("A");
+    engine.RunFrames(1);
+    EXPECT_TRUE(input.GetAction(Action::Jump).pressed);
+    engine.RunFrames(1);  // A's release
+    EXPECT_EQ(input.awaitedScene(), "B");
+}
+
 TEST(ReplaySegment, EventsBeforeTheFirstSegmentKeepTheirFrames) {
     ScopedLogCapture log;
     SceneFlow flow;
