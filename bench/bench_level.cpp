@@ -107,7 +107,7 @@ void LevelFrame(benchmark::State& state, bool draw) {
     distance += BallController::Instance()->transform().Position().x - startX;
     // A ball that stood still would make a cheap frame look good.
     state.counters["ballUnitsPerFrame"] = benchmark::Counter(distance / static_cast<double>(state.iterations()));
-    state.counters["drawnRenderers"] = game.render.stats().drawnRenderers;
+    if (draw) state.counters["drawnRenderers"] = game.render.stats().drawnRenderers;
 }
 
 void BM_Level3Frame(benchmark::State& state) { LevelFrame(state, false); }
