@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <optional>
 #include <thread>
@@ -72,6 +75,12 @@ void LogMemoryUse() {
 
 int main(int argc, char** argv) {
     using namespace rb;
+#ifdef __GLIBC__
+    // Decoded atlas pages are big blocks freed on the decoding threads; with the default,
+    // rising threshold those threads' arenas keep the freed pages for the whole run (~28 MB).
+    // A fixed threshold gives big blocks their own mappings, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     const auto startedAt = std::chrono::steady_clock::now();  // start-up is timed to the first drawn frame
     auto sinceStart = [startedAt] {
         return std::to_string(
