@@ -56,6 +56,9 @@ constexpr float kIconStep = 56.0f;  // canvas units between HUD icons in a row
 // The ball sits a little left of and below the view's centre: more of the way ahead and of the
 // sky shows, less of the ground under it.
 const Vector2 kCameraLead{2.5f, 0.8f};
+// Half the view's height in units: about 17 units across, so a jump's landing and the hazard
+// after it are on screen before the player commits (the default 3.6 showed ~9 units ahead).
+constexpr float kViewHalfHeight = 4.8f;
 
 // Touch buttons sit over the play field: large and rounded; the player sets their size and opacity.
 const Vector2 kTouchSize{150, 150};
@@ -68,7 +71,9 @@ GameObject* CreateCamera(Scene& scene, Vector3 at, const Rect& mapBounds) {
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition({at.x + kCameraLead.x, at.y + kCameraLead.y, kCameraDepth});
-    cam->AddComponent<Camera>()->backgroundColor = kSky;
+    auto* view = cam->AddComponent<Camera>();
+    view->backgroundColor = kSky;
+    view->orthographicSize = kViewHalfHeight;
     auto* rig = cam->AddComponent<CameraRig>();
     rig->updateMode = CameraUpdateMode::LateUpdate;
     rig->offset = kCameraLead;

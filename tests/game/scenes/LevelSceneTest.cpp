@@ -337,15 +337,17 @@ TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloorAndAFallOutOfTheMapReviv
     EXPECT_NEAR(camera->ViewRect().x, 0.0f, 0.01f) << "the left edge";
     EXPECT_NEAR(camera->ViewRect().y, 0.0f, 0.01f) << "the floor";
 
+    const float halfH = camera->orthographicSize, halfW = halfH * 16.0f / 9.0f;
+    ASSERT_LT(2 * halfW, 30.0f) << "the test map must be wider than the view";
     struct Case {
         const char* name;
         Vector2 ball;
-        float left, bottom;  // the view's edges expected, world units (the view is 12.8 x 7.2)
+        float left, bottom;  // the view's edges expected, world units
     } cases[] = {
-        {"at the right edge", {29.5f, 1.5f}, 30.0f - 12.8f, 0.0f},
-        {"in the middle, on the floor", {15.0f, 1.5f}, 15.0f + 2.5f - 6.4f, 0.0f},
-        {"falling below the floor", {15.0f, -4.0f}, 15.0f + 2.5f - 6.4f, 0.0f},
-        {"high above the map: open sky", {15.0f, 20.0f}, 15.0f + 2.5f - 6.4f, 20.0f + 0.8f - 3.6f},
+        {"at the right edge", {29.5f, 1.5f}, 30.0f - 2 * halfW, 0.0f},
+        {"in the middle, on the floor", {15.0f, 1.5f}, 15.0f + 2.5f - halfW, 0.0f},
+        {"falling below the floor", {15.0f, -4.0f}, 15.0f + 2.5f - halfW, 0.0f},
+        {"high above the map: open sky", {15.0f, 20.0f}, 15.0f + 2.5f - halfW, 20.0f + 0.8f - halfH},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
