@@ -1,7 +1,8 @@
 // links: rb_game
 // What a player feels in level 3: the cost of one frame in play with the ball rolling right
-// (game code, physics, tweens, interface and visibility; and the same with the headless
-// rasteriser drawing the frame), and the wait while the level scene is built.
+// (game code, physics, tweens, interface and visibility; the same with the frame's draw lists
+// made for the headless device, which is what a headless run pays; and with the pixels made
+// too, as when every frame is read back), and the wait while the level scene is built.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -82,7 +83,7 @@ void LoadArt() {
     (void)loaded;
 }
 
-void LevelFrame(benchmark::State& state, bool draw) {
+void LevelFrame(benchmark::State& state, bool draw, bool read = false) {
     LoadArt();
     LevelGame game(draw);
     if (!game.StartRolling()) {
@@ -102,6 +103,7 @@ void LevelFrame(benchmark::State& state, bool draw) {
             state.ResumeTiming();
         }
         game.engine.RunFrames(1);
+        if (read) benchmark::DoNotOptimize(game.render.Capture());
         ++frames;
     }
     distance += BallController::Instance()->transform().Position().x - startX;
@@ -115,6 +117,9 @@ BENCHMARK(BM_Level3Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_Level3FrameDrawn(benchmark::State& state) { LevelFrame(state, true); }
 BENCHMARK(BM_Level3FrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_Level3FrameReadBack(benchmark::State& state) { LevelFrame(state, true, true); }
+BENCHMARK(BM_Level3FrameReadBack)->Unit(benchmark::kMicrosecond);
 
 // From the load request to the first frame of the built level: map, terrain, objects, HUD,
 // popups and sound.

@@ -25,6 +25,17 @@ struct RenderDevice::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<Vertex2D> softVertices;
+    // Headless frames are kept as lists and rasterised only when someone reads the pixels:
+    // a headless run that reads one frame in thousands skips the pixel work of the rest.
+    struct PendingDraw {
+        DrawList list;                 // its retained texts stay alive with it
+        std::vector<uint64_t> textureIds;  // per item, to skip a texture freed before the read
+        PixelMap toPixels;
+    };
+    Color pendingBackground, pendingBars;
+    std::vector<PendingDraw> pending;
+    size_t pendingUsed = 0;  // entries of `pending` that belong to the current frame
+    bool pendingFrame = false;
     int drawCalls = 0;
     SDL_Rect canvasArea{0, 0, 0, 0};
 
@@ -144,10 +155,10 @@ void RenderDevice::BeginFrame(Color background, Color barColor) {
     Letterbox lb = letterbox();
     d.canvasArea = {lb.x, lb.y, lb.width, lb.height};
     if (d.canvas) {
-        SoftwareRasterizer r(*d.canvas);
-        if (lb.width != d.canvas->width() || lb.height != d.canvas->height())
-            r.Fill({0, 0, d.canvas->width(), d.canvas->height()}, Rgba8::FromColor(barColor.WithAlpha(1)));
-        r.Fill({lb.x, lb.y, lb.width, lb.height}, Rgba8::FromColor(background.WithAlpha(1)));
+        d.pendingBackground = background;
+        d.pendingBars = barColor;
+        d.pendingUsed = 0;
+        d.pendingFrame = true;
         return;
     }
     SDL_RenderSetClipRect(d.renderer, nullptr);
@@ -165,7 +176,15 @@ void RenderDevice::Draw(const DrawList& list, const PixelMap& toPixels) {
     const auto& src = list.vertices();
     if (list.items().empty() || src.empty()) return;
     if (d.canvas) {
-        DrawSoftware(list, toPixels);
+        // Reusing the entries keeps their buffers, so a steady run allocates nothing here.
+        if (d.pendingUsed == d.pending.size()) d.pending.emplace_back();
+        Impl::PendingDraw& p = d.pending[d.pendingUsed++];
+        p.list = list;
+        p.toPixels = toPixels;
+        p.textureIds.clear();
+        for (const DrawItem& item : list.items()) p.textureIds.push_back(item.texture ? item.texture->id() : 0);
+        for (const DrawItem& item : list.items())
+            if (item.texture && item.indexCount) ++d.drawCalls;
         return;
     }
     d.vertices.resize(src.size());
@@ -213,7 +232,25 @@ void RenderDevice::Draw(const DrawList& list, const PixelMap& toPixels) {
     SDL_RenderSetClipRect(d.renderer, nullptr);
 }
 
-void RenderDevice::DrawSoftware(const DrawList& list, const PixelMap& toPixels) {
+void RenderDevice::RasterizePending() const {
+    Impl& d = *impl_;
+    if (!d.canvas || !d.pendingFrame) return;
+    d.pendingFrame = false;
+    SoftwareRasterizer r(*d.canvas);
+    const SDL_Rect& a = d.canvasArea;
+    if (a.w != d.canvas->width() || a.h != d.canvas->height())
+        r.Fill({0, 0, d.canvas->width(), d.canvas->height()}, Rgba8::FromColor(d.pendingBars.WithAlpha(1)));
+    r.Fill({a.x, a.y, a.w, a.h}, Rgba8::FromColor(d.pendingBackground.WithAlpha(1)));
+    for (size_t i = 0; i < d.pendingUsed; ++i) {
+        Impl::PendingDraw& p = d.pending[i];
+        auto& items = p.list.items();
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k].texture && !Texture::IsAlive(p.textureIds[k])) items[k].texture = nullptr;
+        DrawSoftware(p.list, p.toPixels);
+    }
+}
+
+void RenderDevice::DrawSoftware(const DrawList& list, const PixelMap& toPixels) const {
     Impl& d = *impl_;
     const auto& src = list.vertices();
     std::vector<Vertex2D>& px = d.softVertices;
@@ -236,7 +273,6 @@ void RenderDevice::DrawSoftware(const DrawList& list, const PixelMap& toPixels) 
             clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         }
         raster.DrawTriangles(*item.texture, px.data(), list.indices().data() + item.firstIndex, item.indexCount, clip);
-        ++d.drawCalls;
     }
 }
 
@@ -248,7 +284,10 @@ void RenderDevice::Present() {
 
 std::optional<Image> RenderDevice::ReadPixels() const {
     Impl& d = *impl_;
-    if (d.canvas) return *d.canvas;
+    if (d.canvas) {
+        RasterizePending();
+        return *d.canvas;
+    }
     SDL_RenderFlush(d.renderer);
     int w = width(), h = height();
     if (w <= 0 || h <= 0) return std::nullopt;

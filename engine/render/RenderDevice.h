@@ -54,6 +54,7 @@ public:
     void Draw(const DrawList& list, const PixelMap& toPixels);
     void Present();
     // The last drawn frame (before Present on a window). None if the back end cannot read back.
+    // Headless, the pixels of a frame are made here, on the first read of that frame.
     std::optional<Image> ReadPixels() const;
 
     // Number of device draw calls in the last frame (batches), for the benchmark.
@@ -61,7 +62,9 @@ public:
 
 private:
     RenderDevice();
-    void DrawSoftware(const DrawList& list, const PixelMap& toPixels);
+    // Headless: draws the kept frame into the picture, once per frame.
+    void RasterizePending() const;
+    void DrawSoftware(const DrawList& list, const PixelMap& toPixels) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -144,5 +144,26 @@ TEST(HeadlessFrame, LineDrawsAlongItsPointsAtItsWidth) {
     EXPECT_EQ(frame.At(900, 360), kBackground) << "beyond the end and its cap";
 }
 
+// Headless frames are turned into pixels only when read; the read must still show the last
+// frame drawn, and a picture freed between the draw and the read must not be touched.
+TEST(HeadlessFrame, AReadShowsTheLastFrameEvenWhenItsPicturesWentAwayAfterTheDraw) {
+    RenderFixture f;
+    SpriteRenderer* moving = f.AddSprite("moving", test::SolidSprite(kRed), {-3, 0, 0});
+    f.engine.RunFrames(3);
+    moving->transform().SetPosition({3, 0, 0});
+    Image frame = f.Frame();
+    EXPECT_EQ(frame.At(340, 360), kBackground) << "where the sprite was before the last frame";
+    EXPECT_EQ(frame.At(940, 360), kRed) << "where the last frame drew it";
+    EXPECT_EQ(f.system->Capture()->At(940, 360), kRed) << "a second read of the same frame";
+
+    SpriteRenderer* gone = f.AddSprite("gone", test::SolidSprite(kGreen), {0, 0, 0});
+    f.engine.RunFrames(1);
+    gone->sprite = nullptr;  // the only owner of its texture
+    auto after = f.system->Capture();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->At(640, 360), kBackground) << "a freed picture is left out, not read";
+    EXPECT_EQ(after->At(940, 360), kRed);
+}
+
 }  // namespace
 }  // namespace rb
