@@ -54,6 +54,7 @@ void SetQuietly(const WeakRef<Toggle>& toggle, bool on) {
 }  // namespace
 
 bool PopupPause::IsVibrationOn() { return PlayerPrefs::GetInt(kVibrationKey, kVibrationOn) == kVibrationOn; }
+void PopupPause::SetVibration(bool on) { PlayerPrefs::SetInt(kVibrationKey, on ? kVibrationOn : kVibrationOff); }
 
 void PopupPause::Awake() {
     BasePopup::Awake();
@@ -75,17 +76,15 @@ void PopupPause::HookWidgets() {
     Hook(skipButton, [this] { OnSkip(); });
     HookToggle(sfxToggle, [](bool on) {
         ButtonSound();
-        if (SoundManager* s = SoundManager::Instance()) s->SetSfx(on);
-        else PlayerPrefs::SetInt(SoundManager::SOUND_SFX, on ? 0 : -1);
+        SoundManager::ChangeSfx(on);
     });
     HookToggle(bgmToggle, [](bool on) {
         ButtonSound();
-        if (SoundManager* s = SoundManager::Instance()) s->SetBgm(on);
-        else PlayerPrefs::SetInt(SoundManager::SOUND_BGM, on ? 0 : -1);
+        SoundManager::ChangeBgm(on);
     });
     HookToggle(vibrateToggle, [](bool on) {
         ButtonSound();
-        PlayerPrefs::SetInt(kVibrationKey, on ? kVibrationOn : kVibrationOff);
+        SetVibration(on);
     });
 }
 

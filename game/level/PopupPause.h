@@ -42,6 +42,7 @@ public:
     void Init();
 
     static bool IsVibrationOn();
+    static void SetVibration(bool on);
 
     bool InMiniGame() const { return static_cast<bool>(miniGamePause); }
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,23 +20,11 @@
 
 namespace rb::game {
 
-using platform::PlayerPrefs;
 
 namespace {
 
 void ButtonSound() {
     if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
-}
-
-// The sound settings go through the scene's sound manager, which also sets the mixer; with none
-// (a bare test scene) only the stored value can change.
-void StoreSound(bool music, bool on) {
-    if (SoundManager* s = SoundManager::Instance()) {
-        if (music) s->SetBgm(on);
-        else s->SetSfx(on);
-        return;
-    }
-    PlayerPrefs::SetInt(music ? SoundManager::SOUND_BGM : SoundManager::SOUND_SFX, on ? 0 : -1);
 }
 
 void Hook(const WeakRef<Button>& button, std::function<void()> fn) {
@@ -77,15 +64,15 @@ void PopupSettings::HookWidgets() {
     _hooked = true;
     HookToggle(bgmToggle, [](bool on) {
         ButtonSound();
-        StoreSound(true, on);
+        SoundManager::ChangeBgm(on);
     });
     HookToggle(sfxToggle, [](bool on) {
         ButtonSound();
-        StoreSound(false, on);
+        SoundManager::ChangeSfx(on);
     });
     HookToggle(vibrateToggle, [](bool on) {
         ButtonSound();
-        PlayerPrefs::SetInt(PopupPause::kVibrationKey, on ? PopupPause::kVibrationOn : PopupPause::kVibrationOff);
+        PopupPause::SetVibration(on);
     });
     HookToggle(shakeToggle, [](bool on) {
         ButtonSound();

@@ -49,6 +49,16 @@ void SoundManager::SetSfx(bool isOn) {
     PlayerPrefs::SetInt(SOUND_SFX, isOn ? kStoredOn : kStoredOff);
 }
 
+void SoundManager::ChangeBgm(bool isOn) {
+    if (SoundManager* s = Instance()) s->SetBgm(isOn);
+    else PlayerPrefs::SetInt(SOUND_BGM, isOn ? kStoredOn : kStoredOff);
+}
+
+void SoundManager::ChangeSfx(bool isOn) {
+    if (SoundManager* s = Instance()) s->SetSfx(isOn);
+    else PlayerPrefs::SetInt(SOUND_SFX, isOn ? kStoredOn : kStoredOff);
+}
+
 Sfx* SoundManager::GetSfxInstance() {
     Sfx* model = sfxTemplate.Get();
     if (!model) return nullptr;

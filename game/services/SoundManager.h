@@ -39,6 +39,10 @@ public:
     // Sets the mixer's "Bgm" / "Sfx" to 0 dB or -80 dB and stores 0 or -1 at once.
     void SetBgm(bool isOn);
     void SetSfx(bool isOn);
+    // What a settings switch calls: through the scene's sound manager, which also sets the
+    // mixer; with none (a bare test scene) only the stored value changes.
+    static void ChangeBgm(bool isOn);
+    static void ChangeSfx(bool isOn);
 
     // Plays through a pool player. When there is no player (no template) nothing plays and
     // onComplete runs at once, so a caller waiting for the sound still goes on.
