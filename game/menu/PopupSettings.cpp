@@ -20,7 +20,6 @@
 
 namespace rb::game {
 
-
 namespace {
 
 void ButtonSound() {
