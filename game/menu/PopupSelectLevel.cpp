@@ -78,6 +78,15 @@ void PopupSelectLevel::BuildPage() {
         if (dot) dot->SetActive(false);
     const auto shown = LevelPages::HighlightedDot(_currentPage, pages, static_cast<int32_t>(pageIconDisplay.size()));
     if (shown && pageIconDisplay[static_cast<size_t>(*shown)]) pageIconDisplay[static_cast<size_t>(*shown)]->SetActive(true);
+    // An arrow that would do nothing should not invite a tap: greyed at the ends, gone with one page.
+    auto arrow = [pages](const WeakRef<Button>& button, bool leads) {
+        if (Button* b = button.Get()) {
+            b->gameObject()->SetActive(pages > 1);
+            b->interactable = leads;
+        }
+    };
+    arrow(preButton, _currentPage > 0);
+    arrow(nextButton, _currentPage < pages - 1);
 }
 
 void PopupSelectLevel::NextPage() {

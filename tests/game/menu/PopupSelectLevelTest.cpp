@@ -90,6 +90,28 @@ TEST_F(PopupSelectLevelTest, FortyLevelsMakeThreePagesAndTheLastHidesTheTilesPas
     EXPECT_EQ(popup->currentPage(), 0) << "previous on the first page does nothing";
 }
 
+TEST_F(PopupSelectLevelTest, ArrowsGreyAtTheEndsAndGoWithASinglePage) {
+    struct Case {
+        int32_t maxLevel, current;
+        bool arrowsShown, previousLeads, nextLeads;
+    } cases[] = {
+        {40, 1, true, false, true},    // first page
+        {40, 16, true, true, true},    // a middle page
+        {40, 40, true, true, false},   // last page
+        {3, 3, false, false, false},   // everything on one page
+        {15, 15, false, false, false},
+    };
+    for (const auto& c : cases) {
+        manager->maxLevel = c.maxLevel;
+        ReachLevel(c.current);
+        Open();
+        EXPECT_EQ(popup->preButton->gameObject()->activeSelf(), c.arrowsShown) << "max " << c.maxLevel << ", level " << c.current;
+        EXPECT_EQ(popup->nextButton->gameObject()->activeSelf(), c.arrowsShown) << "max " << c.maxLevel << ", level " << c.current;
+        EXPECT_EQ(popup->preButton->interactable, c.previousLeads) << "max " << c.maxLevel << ", level " << c.current;
+        EXPECT_EQ(popup->nextButton->interactable, c.nextLeads) << "max " << c.maxLevel << ", level " << c.current;
+    }
+}
+
 TEST_F(PopupSelectLevelTest, TilesShowProgressBossMarkersAndStars) {
     ReachLevel(12);
     manager->SetLevelStars(3, 2);
