@@ -112,6 +112,11 @@ struct BenchScene {
         system = std::make_unique<RenderSystem>(engine, device.get());
         engine.RunFrames(3);  // uploads and text caches are warm, as in play
     }
+    // A frame with its pixels: headless frames are otherwise rasterised only when read.
+    void Frame() {
+        engine.RunFrames(1);
+        device->Finish();
+    }
 };
 
 void Report(benchmark::State& state, BenchScene& s) {
@@ -122,21 +127,21 @@ void Report(benchmark::State& state, BenchScene& s) {
 
 void BM_LevelFrame(benchmark::State& state) {
     BenchScene s(2000, 8.0f, true, true);
-    for (auto _ : state) s.engine.RunFrames(1);
+    for (auto _ : state) s.Frame();
     Report(state, s);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_AllSpritesOnScreen(benchmark::State& state) {
     BenchScene s(2000, 1.0f, true, true);
-    for (auto _ : state) s.engine.RunFrames(1);
+    for (auto _ : state) s.Frame();
     Report(state, s);
 }
 BENCHMARK(BM_AllSpritesOnScreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_InterfaceOnly(benchmark::State& state) {
     BenchScene s(0, 1.0f, false, true);
-    for (auto _ : state) s.engine.RunFrames(1);
+    for (auto _ : state) s.Frame();
     Report(state, s);
 }
 BENCHMARK(BM_InterfaceOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -158,6 +163,7 @@ void BM_FullScreenLayer(benchmark::State& state) {
     for (auto _ : state) {
         device->BeginFrame(Color::black());
         device->Draw(list, map);
+        device->Finish();
         device->Present();
     }
 }

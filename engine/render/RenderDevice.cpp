@@ -232,7 +232,7 @@ void RenderDevice::Draw(const DrawList& list, const PixelMap& toPixels) {
     SDL_RenderSetClipRect(d.renderer, nullptr);
 }
 
-void RenderDevice::RasterizePending() const {
+void RenderDevice::Finish() const {
     Impl& d = *impl_;
     if (!d.canvas || !d.pendingFrame) return;
     d.pendingFrame = false;
@@ -285,7 +285,7 @@ void RenderDevice::Present() {
 std::optional<Image> RenderDevice::ReadPixels() const {
     Impl& d = *impl_;
     if (d.canvas) {
-        RasterizePending();
+        Finish();
         return *d.canvas;
     }
     SDL_RenderFlush(d.renderer);

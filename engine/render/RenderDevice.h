@@ -53,6 +53,9 @@ public:
     // Draws a sorted list. `toPixels` maps the list's units into window px.
     void Draw(const DrawList& list, const PixelMap& toPixels);
     void Present();
+    // Headless: makes the frame's pixels now instead of at the first read (benchmarks of the
+    // rasteriser). Once per frame; nothing on a window.
+    void Finish() const;
     // The last drawn frame (before Present on a window). None if the back end cannot read back.
     // Headless, the pixels of a frame are made here, on the first read of that frame.
     std::optional<Image> ReadPixels() const;
@@ -62,8 +65,6 @@ public:
 
 private:
     RenderDevice();
-    // Headless: draws the kept frame into the picture, once per frame.
-    void RasterizePending() const;
     void DrawSoftware(const DrawList& list, const PixelMap& toPixels) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
