@@ -13,16 +13,13 @@
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/WidgetHooks.h"
 
 namespace rb::game {
 
 using platform::PlayerPrefs;
 
 namespace {
-
-void ButtonSound() {
-    if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
-}
 
 // Without game data there is no rule asking for it, so the banner is left alone.
 bool BannerFollowsPopup() {
@@ -37,18 +34,6 @@ void ShowBanner(bool shown) {
         ads->ShowBanner(nullptr);
     else
         ads->HideBanner();
-}
-
-void Hook(const WeakRef<Button>& button, std::function<void()> fn) {
-    if (Button* b = button.Get()) b->onClick.AddListener(std::move(fn));
-}
-
-void HookToggle(const WeakRef<Toggle>& toggle, std::function<void(bool)> fn) {
-    if (Toggle* t = toggle.Get()) t->onValueChanged.Add(std::move(fn));
-}
-
-void SetQuietly(const WeakRef<Toggle>& toggle, bool on) {
-    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
 }
 
 }  // namespace
@@ -67,23 +52,23 @@ void PopupPause::HookWidgets() {
     // hook would click, write and skip twice.
     if (_hooked) return;
     _hooked = true;
-    Hook(closeButton, [this] {
-        ButtonSound();
+    HookClick(closeButton, [this] {
+        PlayClick();
         Close();
     });
-    Hook(replayButton, [this] { OnReplay(); });
-    Hook(homeButton, [this] { OnHome(); });
-    Hook(skipButton, [this] { OnSkip(); });
+    HookClick(replayButton, [this] { OnReplay(); });
+    HookClick(homeButton, [this] { OnHome(); });
+    HookClick(skipButton, [this] { OnSkip(); });
     HookToggle(sfxToggle, [](bool on) {
-        ButtonSound();
+        PlayClick();
         SoundManager::ChangeSfx(on);
     });
     HookToggle(bgmToggle, [](bool on) {
-        ButtonSound();
+        PlayClick();
         SoundManager::ChangeBgm(on);
     });
     HookToggle(vibrateToggle, [](bool on) {
-        ButtonSound();
+        PlayClick();
         SetVibration(on);
     });
 }
@@ -93,9 +78,9 @@ void PopupPause::Init() {
     _leaving = false;
     _skipAsked = false;
     // Quietly: showing the stored settings must not write them back or click.
-    SetQuietly(sfxToggle, SoundManager::IsSfx());
-    SetQuietly(bgmToggle, SoundManager::IsBgm());
-    SetQuietly(vibrateToggle, IsVibrationOn());
+    SetToggleQuietly(sfxToggle, SoundManager::IsSfx());
+    SetToggleQuietly(bgmToggle, SoundManager::IsBgm());
+    SetToggleQuietly(vibrateToggle, IsVibrationOn());
     if (Button* skip = skipButton.Get()) skip->gameObject()->SetActive(!InMiniGame());
     SetPaused(true);
     if (BannerFollowsPopup()) ShowBanner(true);
@@ -123,7 +108,7 @@ void PopupPause::CloseSteps() {
 }
 
 void PopupPause::OnReplay() {
-    ButtonSound();
+    PlayClick();
     if (_leaving) return;
     _leaving = true;
     WeakRef<PopupPause> self(this);
@@ -148,7 +133,7 @@ void PopupPause::OnReplay() {
 }
 
 void PopupPause::OnHome() {
-    ButtonSound();
+    PlayClick();
     if (_leaving) return;
     _leaving = true;
     GamePlayController* level = GamePlayController::Instance();
@@ -164,7 +149,7 @@ void PopupPause::OnHome() {
 }
 
 void PopupPause::OnSkip() {
-    ButtonSound();
+    PlayClick();
     GamePlayController* level = GamePlayController::Instance();
     if (InMiniGame() || !level || _leaving || _skipAsked) return;
     const LogParameters params{{"level", "lv_" + std::to_string(level->level)}, {"type", "skip_level"}};

@@ -24,16 +24,13 @@
 #include "game/services/AdManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundMenuManager.h"
+#include "game/services/WidgetHooks.h"
 
 namespace rb::game {
 
 namespace {
 
 GameDataManager* Data() { return GameDataManager::Instance(); }
-
-void ButtonSound() {
-    if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
-}
 
 void SetShown(const WeakRef<Button>& button, bool shown) {
     if (Button* b = button.Get()) b->gameObject()->SetActive(shown);
@@ -133,7 +130,7 @@ void MenuController::WatchRewarded(const char* placement, std::function<void(Men
 void MenuController::HookButtons() {
     auto hook = [](const WeakRef<Button>& button, std::function<void()> action) {
         if (Button* b = button.Get()) b->onClick.AddListener([action = std::move(action)] {
-            ButtonSound();
+            PlayClick();
             action();
         });
     };

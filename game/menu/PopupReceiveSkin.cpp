@@ -21,14 +21,11 @@
 #include "game/menu/ButtonEffect.h"
 #include "game/services/AdManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/WidgetHooks.h"
 
 namespace rb::game {
 
 namespace {
-
-void ButtonSound() {
-    if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
-}
 
 void SetShown(const WeakRef<Button>& button, bool shown) {
     if (Button* b = button.Get()) b->gameObject()->SetActive(shown);
@@ -98,12 +95,12 @@ void PopupReceiveSkin::Initialized(const std::string& skin, bool needWatchAd, st
 
 void PopupReceiveSkin::Continue() {
     if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(nullptr);
-    ButtonSound();
+    PlayClick();
     Close();
 }
 
 void PopupReceiveSkin::ViewAd() {
-    ButtonSound();
+    PlayClick();
     if (_granted) return;
     AdManager* ads = AdManager::Instance();
     if (!ads) {

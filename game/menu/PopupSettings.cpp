@@ -17,26 +17,11 @@
 #include "game/menu/ButtonEffect.h"
 #include "game/services/ControlSettings.h"
 #include "game/services/SoundManager.h"
+#include "game/services/WidgetHooks.h"
 
 namespace rb::game {
 
 namespace {
-
-void ButtonSound() {
-    if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
-}
-
-void Hook(const WeakRef<Button>& button, std::function<void()> fn) {
-    if (Button* b = button.Get()) b->onClick.AddListener(std::move(fn));
-}
-
-void HookToggle(const WeakRef<Toggle>& toggle, std::function<void(bool)> fn) {
-    if (Toggle* t = toggle.Get()) t->onValueChanged.Add(std::move(fn));
-}
-
-void SetQuietly(const WeakRef<Toggle>& toggle, bool on) {
-    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
-}
 
 void SetPercent(const WeakRef<Text>& text, int percent) {
     if (Text* t = text.Get()) t->SetText(std::to_string(percent) + "%");
@@ -62,37 +47,37 @@ void PopupSettings::HookWidgets() {
     if (_hooked) return;
     _hooked = true;
     HookToggle(bgmToggle, [](bool on) {
-        ButtonSound();
+        PlayClick();
         SoundManager::ChangeBgm(on);
     });
     HookToggle(sfxToggle, [](bool on) {
-        ButtonSound();
+        PlayClick();
         SoundManager::ChangeSfx(on);
     });
     HookToggle(vibrateToggle, [](bool on) {
-        ButtonSound();
+        PlayClick();
         PopupPause::SetVibration(on);
     });
     HookToggle(shakeToggle, [](bool on) {
-        ButtonSound();
+        PlayClick();
         ControlSettings::SetScreenShake(on);
     });
-    Hook(touchSizeDownButton, [this] { ChangeTouchSize(-1); });
-    Hook(touchSizeUpButton, [this] { ChangeTouchSize(+1); });
-    Hook(touchAlphaDownButton, [this] { ChangeTouchAlpha(-1); });
-    Hook(touchAlphaUpButton, [this] { ChangeTouchAlpha(+1); });
-    Hook(resetVideoButton, [this] { ResetVideo(); });
-    Hook(closeButton, [this] {
-        ButtonSound();
+    HookClick(touchSizeDownButton, [this] { ChangeTouchSize(-1); });
+    HookClick(touchSizeUpButton, [this] { ChangeTouchSize(+1); });
+    HookClick(touchAlphaDownButton, [this] { ChangeTouchAlpha(-1); });
+    HookClick(touchAlphaUpButton, [this] { ChangeTouchAlpha(+1); });
+    HookClick(resetVideoButton, [this] { ResetVideo(); });
+    HookClick(closeButton, [this] {
+        PlayClick();
         Close();
     });
 }
 
 void PopupSettings::Refresh() {
-    SetQuietly(bgmToggle, SoundManager::IsBgm());
-    SetQuietly(sfxToggle, SoundManager::IsSfx());
-    SetQuietly(vibrateToggle, PopupPause::IsVibrationOn());
-    SetQuietly(shakeToggle, ControlSettings::ScreenShake());
+    SetToggleQuietly(bgmToggle, SoundManager::IsBgm());
+    SetToggleQuietly(sfxToggle, SoundManager::IsSfx());
+    SetToggleQuietly(vibrateToggle, PopupPause::IsVibrationOn());
+    SetToggleQuietly(shakeToggle, ControlSettings::ScreenShake());
     const int size = ControlSettings::TouchSizePercent();
     const int alpha = ControlSettings::TouchAlphaPercent();
     SetPercent(touchSizeText, size);
@@ -105,19 +90,19 @@ void PopupSettings::Refresh() {
 }
 
 void PopupSettings::ChangeTouchSize(int steps) {
-    ButtonSound();
+    PlayClick();
     ControlSettings::SetTouchSizePercent(ControlSettings::TouchSizePercent() + steps * kTouchSizeStepPercent);
     Refresh();
 }
 
 void PopupSettings::ChangeTouchAlpha(int steps) {
-    ButtonSound();
+    PlayClick();
     ControlSettings::SetTouchAlphaPercent(ControlSettings::TouchAlphaPercent() + steps * kTouchAlphaStepPercent);
     Refresh();
 }
 
 void PopupSettings::ResetVideo() {
-    ButtonSound();
+    PlayClick();
     ControlSettings::ResetVideoSettings();
     Refresh();
 }
