@@ -221,7 +221,7 @@ void MenuController::LevelResult() {
     const int32_t level = data->GetCurrentLevel();
     SetShown(levelLoseBanner, false);
     SetShown(levelWinBanner, true);
-    StartRoutine(Fireworks());
+    StartRoutine(PlayFireworks(WeakRef<GameObject>(gameObject()), firework, fireworkCanvasUnitsPerUnit));
     GameObject* from = trySkinButton ? trySkinButton->gameObject() : nullptr;
     UpdateCoin(_lastLevelData->coins, from);
     UpdateStar(_lastLevelData->level, _lastLevelData->stars, from);
@@ -496,18 +496,6 @@ Routine MenuController::WatchDots() {
             SetShown(giftNotiObj, data->CanRefresh());
         }
         co_await WaitForSeconds(kDotCheckSeconds);
-    }
-}
-
-Routine MenuController::Fireworks() {
-    for (int i = 0; i < kFireworkCount; ++i) {
-        co_await WaitForSeconds(Random::Range(kFireworkMinWaitSeconds, kFireworkMaxWaitSeconds));
-        if (!firework) continue;
-        GameObject* burst = firework(*gameObject());
-        if (!burst) continue;
-        const float x = Random::Range(kFireworkMinX, kFireworkMaxX) * fireworkCanvasUnitsPerUnit;
-        const float y = Random::Range(kFireworkMinY, kFireworkMaxY) * fireworkCanvasUnitsPerUnit;
-        burst->transform().SetLocalPosition(Vector3{x, y, 0});
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/data/UserData.h"
+#include "game/menu/Fireworks.h"
 #include "game/menu/PopupMenuController.h"
 
 namespace rb {
@@ -45,13 +46,13 @@ public:
     static constexpr float kContinueDelaySeconds = 2.0f;   // scaled, before continue shows
     static constexpr float kDotCheckSeconds = 1.0f;        // scaled, between notification checks
     static constexpr float kOfferTickSeconds = 1.0f;       // scaled, between count-down texts
-    static constexpr int kFireworkCount = 5;
-    static constexpr float kFireworkMinWaitSeconds = 0.2f;  // scaled, before each burst
-    static constexpr float kFireworkMaxWaitSeconds = 1.0f;
+    static constexpr int kFireworkCount = Fireworks::kCount;
+    static constexpr float kFireworkMinWaitSeconds = Fireworks::kMinWaitSeconds;
+    static constexpr float kFireworkMaxWaitSeconds = Fireworks::kMaxWaitSeconds;
     // Where bursts go, in view units above the screen's centre; fireworkCanvasUnitsPerUnit maps
     // them onto the menu's canvas.
-    static constexpr float kFireworkMinX = -10.0f, kFireworkMaxX = 10.0f;
-    static constexpr float kFireworkMinY = 2.0f, kFireworkMaxY = 6.0f;
+    static constexpr float kFireworkMinX = Fireworks::kMinX, kFireworkMaxX = Fireworks::kMaxX;
+    static constexpr float kFireworkMinY = Fireworks::kMinY, kFireworkMaxY = Fireworks::kMaxY;
 
     WeakRef<BallMenuController> ball;
     WeakRef<Text> coinText, lifeText, starText;
@@ -67,7 +68,7 @@ public:
     WeakRef<GameObject> levelWinBanner, levelLoseBanner;
     WeakRef<GameObject> wheelNotiObj, giftNotiObj;
     // Builds one firework under `parent` (made in canvas units); it plays once and removes itself.
-    std::function<GameObject*(GameObject& parent)> firework;
+    FireworkMaker firework;
     float fireworkCanvasUnitsPerUnit = 50.0f;
     WeakRef<ParticleGold> particleGold, particleHeart, particleStar;
     // The counter icons the bursts fly to: when the menu starts, each burst's target is put on
@@ -127,7 +128,6 @@ private:
     Routine ContinueAfterDelay();
     Routine WatchDots();
     Routine OfferCountDown();
-    Routine Fireworks();
 
     int32_t _currentSkinIndex = 0;
     std::vector<std::string> _allSkinNames;

@@ -140,15 +140,7 @@ Routine PopupReceiveSkin::ShowContinueButton() {
 }
 
 Routine PopupReceiveSkin::SpawnFireWork() {
-    for (int i = 0; i < kFireworkCount; ++i) {
-        co_await WaitForSeconds(Random::Range(kFireworkMinWaitSeconds, kFireworkMaxWaitSeconds));
-        if (!firework) continue;
-        GameObject* burst = firework(*gameObject());
-        if (!burst) continue;
-        const float x = Random::Range(kFireworkMinX, kFireworkMaxX) * fireworkCanvasUnitsPerUnit;
-        const float y = Random::Range(kFireworkMinY, kFireworkMaxY) * fireworkCanvasUnitsPerUnit;
-        burst->transform().SetLocalPosition(Vector3{x, y, 0});
-    }
+    return PlayFireworks(WeakRef<GameObject>(gameObject()), firework, fireworkCanvasUnitsPerUnit);
 }
 
 // ---------------------------------------------------------------- layout
@@ -160,12 +152,9 @@ constexpr Vector2 kPanel{640, 640};
 const Color kShade{0, 0, 0, 0.55f};
 const Color kOutline = Color::FromRGBA8(40, 30, 70);
 
-constexpr int kSparks = 10;
-constexpr float kBurstSeconds = 0.9f;        // real time
-constexpr float kBurstFlashSize = 240.0f;    // canvas units
-constexpr float kBurstSparkReach = 170.0f;   // canvas units from the centre
-constexpr float kBurstSparkSize = 30.0f;
-constexpr int kFireworkColours = 5;          // fx/firework_1 .. _5
+// Real time: a popup over a paused game still celebrates.
+const FireworkLook kFireworkLook{.sparks = 10, .seconds = 0.9f, .flashSize = 240, .sparkReach = 170, .sparkSize = 30,
+                                 .unscaledTime = true};
 
 Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size) {
     Text* t = ui::CreateText(parent, name, at, box, text, size);
@@ -180,47 +169,6 @@ Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vect
     b->gameObject()->AddComponent<ButtonEffect>();
     Label(b->gameObject(), "Label", {0, 4}, size, text, fontSize);
     return b;
-}
-
-void FadeOut(Graphic& g, float seconds) {
-    WeakRef<Graphic> target(&g);
-    Tweens::Value(1.0f, 0.0f, seconds,
-                  [target](float a) {
-                      if (target) target->crossFadeAlpha = a;
-                  })
-        .SetEase(Ease::InQuad)
-        .SetTarget(g)
-        .SetUpdate(true);
-}
-
-// A flash with sparks flying out; it removes itself when the flash has faded.
-GameObject* MakeFireworkBurst(GameObject& parent) {
-    GameObject* root = ui::CreateRect(&parent, "Firework", {}, {0, 0});
-    const std::string colour = "fx/firework_" + std::to_string(Random::Range(1, kFireworkColours + 1));
-    UiImage* flash = ui::CreateImage(root, "Flash", {}, {kBurstFlashSize, kBurstFlashSize}, Color::white(), colour);
-    flash->raycastTarget = false;
-    Transform& ft = flash->gameObject()->transform();
-    ft.SetLocalScale(Vector3{0.2f, 0.2f, 1});
-    FadeOut(*flash, kBurstSeconds);
-    WeakRef<GameObject> self(root);
-    Tweens::Scale(ft, 1.3f, kBurstSeconds)
-        .SetEase(Ease::OutQuad)
-        .SetUpdate(true)
-        .OnComplete([self] {
-            if (GameObject* go = self.Get()) Destroy(go);
-        });
-    for (int i = 0; i < kSparks; ++i) {
-        UiImage* spark = ui::CreateImage(root, "Spark", {}, {kBurstSparkSize, kBurstSparkSize}, Color::white(),
-                                         "fx/firework_spark");
-        spark->raycastTarget = false;
-        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kSparks);
-        const Vector3 end{std::cos(angle) * kBurstSparkReach, std::sin(angle) * kBurstSparkReach, 0};
-        Tweens::LocalMove(spark->gameObject()->transform(), end, kBurstSeconds)
-            .SetEase(Ease::OutCubic)
-            .SetUpdate(true);
-        FadeOut(*spark, kBurstSeconds);
-    }
-    return root;
 }
 
 }  // namespace
@@ -263,7 +211,7 @@ PopupReceiveSkin* BuildPopupReceiveSkin(GameObject* popupRoot) {
         false;
     p->viewAdButton = ad;
     p->continueButton = TextButton(panel, "ContinueButton", {0, -252}, {280, 84}, "ui/button_green", "CONTINUE", 36);
-    p->firework = [](GameObject& parent) { return MakeFireworkBurst(parent); };
+    p->firework = [](GameObject& parent) { return MakeFirework(parent, kFireworkLook); };
     return p;
 }
 

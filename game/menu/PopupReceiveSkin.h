@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/level/PopupPanelAnimation.h"
+#include "game/menu/Fireworks.h"
 #include "game/services/BasePopup.h"
 
 namespace rb {
@@ -26,13 +27,13 @@ public:
     static constexpr const char* kOfferTitle = "NEW SKIN";
     static constexpr const char* kGrantedTitle = "YOU GOT A NEW SKIN";
     static constexpr float kContinueDelaySeconds = 2.0f;  // scaled time
-    static constexpr int kFireworkCount = 5;
-    static constexpr float kFireworkMinWaitSeconds = 0.2f;  // scaled time, before each burst
-    static constexpr float kFireworkMaxWaitSeconds = 1.0f;
+    static constexpr int kFireworkCount = Fireworks::kCount;
+    static constexpr float kFireworkMinWaitSeconds = Fireworks::kMinWaitSeconds;
+    static constexpr float kFireworkMaxWaitSeconds = Fireworks::kMaxWaitSeconds;
     // Where bursts go, in the units of the game's view; fireworkCanvasUnitsPerUnit maps them
     // onto the popup's canvas.
-    static constexpr float kFireworkMinX = -10.0f, kFireworkMaxX = 10.0f;
-    static constexpr float kFireworkMinY = 2.0f, kFireworkMaxY = 6.0f;
+    static constexpr float kFireworkMinX = Fireworks::kMinX, kFireworkMaxX = Fireworks::kMaxX;
+    static constexpr float kFireworkMinY = Fireworks::kMinY, kFireworkMaxY = Fireworks::kMaxY;
 
     WeakRef<GameObject> container;  // the panel that zooms
     WeakRef<SkeletonAnimation> ball;
@@ -41,7 +42,7 @@ public:
     WeakRef<Button> continueButton;
     WeakRef<Button> viewAdButton;
     // Builds one burst under `parent`; a burst plays once and removes itself.
-    std::function<GameObject*(GameObject& parent)> firework;
+    FireworkMaker firework;
     float fireworkCanvasUnitsPerUnit = 50.0f;
 
     // complete runs once, when this showing starts closing (whether or not the skin was earned).

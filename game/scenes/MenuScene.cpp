@@ -36,6 +36,7 @@
 #include "game/menu/PopupSettings.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/PopupController.h"
+#include "game/menu/Fireworks.h"
 #include "game/services/SceneSound.h"
 
 namespace rb::game {
@@ -70,13 +71,8 @@ constexpr int kCoinBurst = 14;
 constexpr float kBurstLifetimeSeconds = 1.4f;
 constexpr float kBurstSizeUnits = 0.42f;
 
-// Fireworks over the win banner.
-constexpr int kSparks = 12;
-constexpr float kFireworkSeconds = 1.0f;  // scaled time, like the routine that starts them
-constexpr float kFlashSize = 200;
-constexpr float kSparkReach = 150;
-constexpr float kSparkSize = 26;
-constexpr int kFireworkColours = 5;  // fx/firework_1 .. _5
+// Fireworks over the win banner, on scaled time like the routine that starts them.
+const FireworkLook kFireworkLook{};
 
 Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size) {
     Text* t = ui::CreateText(parent, name, at, box, text, size);
@@ -154,39 +150,6 @@ Counter BuildCounter(GameObject* parent, const std::string& name, float x, const
 // A "+" on a counter's right end, for the shop.
 Button* PlusButton(const Counter& counter, const std::string& name) {
     return RoundButton(counter.root, name, {kCounterSize.x * 0.5f, 0}, 50, "ui/button_round_green", "ui/icon_plus");
-}
-
-void FadeOut(Graphic& g, float seconds) {
-    WeakRef<Graphic> target(&g);
-    Tweens::Value(1.0f, 0.0f, seconds,
-                  [target](float a) {
-                      if (Graphic* graphic = target.Get()) graphic->crossFadeAlpha = a;
-                  })
-        .SetEase(Ease::InCubic)
-        .SetTarget(g);
-}
-
-// One firework: a coloured flash that swells and a ring of sparks; it removes itself.
-GameObject* MakeFirework(GameObject& parent) {
-    GameObject* root = ui::CreateRect(&parent, "Firework", {}, {0, 0});
-    const std::string colour = "fx/firework_" + std::to_string(Random::Range(1, kFireworkColours + 1));
-    UiImage* flash = Picture(root, "Flash", {}, {kFlashSize, kFlashSize}, colour);
-    Transform& ft = flash->gameObject()->transform();
-    ft.SetLocalScale(Vector3{0.25f, 0.25f, 1});
-    FadeOut(*flash, kFireworkSeconds);
-    WeakRef<GameObject> self(root);
-    Tweens::Scale(ft, 1.2f, kFireworkSeconds).SetEase(Ease::OutQuad).OnComplete([self] {
-        if (GameObject* go = self.Get()) Destroy(go);
-    });
-    const float turn = Random::Range(0.0f, 1.0f);
-    for (int i = 0; i < kSparks; ++i) {
-        UiImage* spark = Picture(root, "Spark", {}, {kSparkSize, kSparkSize}, "fx/firework_spark");
-        const float angle = 2.0f * kPi * (static_cast<float>(i) + turn) / static_cast<float>(kSparks);
-        const Vector3 end{std::cos(angle) * kSparkReach, std::sin(angle) * kSparkReach, 0};
-        Tweens::LocalMove(spark->gameObject()->transform(), end, kFireworkSeconds).SetEase(Ease::OutCubic);
-        FadeOut(*spark, kFireworkSeconds);
-    }
-    return root;
 }
 
 void BuildCamera(Scene& scene) {
@@ -429,7 +392,7 @@ void BuildMenuScene(Scene& scene) {
     BuildTopBar(root, *menu, life, coin, star);
     BuildSideButtons(root, *menu);
     BuildBottomRow(root, *menu);
-    menu->firework = [](GameObject& parent) { return MakeFirework(parent); };
+    menu->firework = [](GameObject& parent) { return MakeFirework(parent, kFireworkLook); };
 
     menu->particleGold = BuildBurst(scene, "ParticleGold", "ui/icon_coin", scene.CreateObject("CoinTarget"));
     menu->particleHeart = BuildBurst(scene, "ParticleHeart", "ui/icon_heart", scene.CreateObject("LifeTarget"));
