@@ -112,12 +112,7 @@ void GamePlayController::Awake() {
     }
 }
 
-void GamePlayController::OnDestroy() {
-    // The transition may outlive the level (it can sit with the long-lived objects).
-    if (ScreenTransition* transition = _transition.Get(); transition && _enterListener)
-        transition->enterEnded.Remove(_enterListener);
-    ReleaseInstance();
-}
+void GamePlayController::OnDestroy() { ReleaseInstance(); }
 
 void GamePlayController::Start() {
     GameDataManager* data = Data();
@@ -132,17 +127,8 @@ void GamePlayController::Start() {
     if (GameDataManager::FirstOpen) {
         GameDataManager::FirstOpen = false;
     } else if (auto* transition = ScreenTransition::Main()) {
-        // After a scene change the level starts again once the screen is uncovered.
-        WeakRef<GamePlayController> self(this);
-        _transition = transition;
-        _enterListener = transition->enterEnded.Add([self] {
-            GamePlayController* c = self.Get();
-            if (!c) return;
-            // Once per level: a later transition in the same scene is no new start.
-            if (ScreenTransition* t = c->_transition.Get()) t->enterEnded.Remove(c->_enterListener);
-            c->_enterListener = 0;
-            if (c->gameState == GameState::Playing) c->StartGame();
-        });
+        // The level already plays under the uncovering; its end is no second start, so
+        // "level_start" is counted once per level.
         transition->StartEnter();
     }
     if (auto* rig = CameraRig::Main()) {

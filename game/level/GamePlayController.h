@@ -20,7 +20,6 @@ namespace rb {
 class CameraRoomSet;
 class CanvasGroup;
 class OperationRegistry;
-class ScreenTransition;
 class SkeletonAnimation;
 class Text;
 class UiImage;
@@ -151,8 +150,6 @@ private:
     void LogEvent(const std::string& name, const LogParameters& params = {});
     GameDataManager* Data() const;
 
-    WeakRef<ScreenTransition> _transition;
-    uint32_t _enterListener = 0;
     bool _winStarted = false;
     bool _reviving = false;
     bool _lost = false;

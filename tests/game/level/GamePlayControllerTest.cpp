@@ -377,15 +377,19 @@ TEST(GamePlayControllerTest, AnalyticsLinesOfAFrontierWinAndALoss) {
     }
 }
 
-TEST(GamePlayControllerTest, AfterASceneChangeTheLevelStartsAgainWhenTheScreenIsUncovered) {
+// The uncovering after a scene change ends while the level already plays: no second start.
+TEST(GamePlayControllerTest, LevelStartIsLoggedOncePerLevelWithOrWithoutTheScreenTransition) {
     struct Case {
         bool afterSceneChange;
         int starts;
-    } cases[] = {{false, 1}, {true, 2}};
+    } cases[] = {{false, 1}, {true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.afterSceneChange ? "after a scene change" : "first level since start");
         LevelScene s({.afterSceneChange = c.afterSceneChange});
         EXPECT_EQ(s.controller->gameState, GameState::Playing);  // playable from the first frame
+        if (s.transition) {
+            EXPECT_TRUE(s.transition->isRunning()) << "the screen is uncovered";
+        }
         s.Run(3.0);
         EXPECT_FALSE(s.transition && s.transition->isRunning());
         if (s.transition) {
