@@ -15,6 +15,7 @@ namespace rb::game {
 
 namespace {
 constexpr float kToastStaySeconds = 1.5f;
+const Color kShadeColor{0, 0, 0, 0.55f};
 const Vector2 kToastSize{720, 110};
 const Vector2 kToastPosition{0, -220};  // below the middle of the screen
 }  // namespace
@@ -35,6 +36,16 @@ PopupLayer BuildPopupLayer(Scene& scene) {
     layer.root = canvas->gameObject();
     layer.controller = layer.root->AddComponent<PopupController>();
     layer.controller->lockSceneCanvas = lock;
+
+    // A root of its own made after the popup canvas: at the order it shares with the popup below
+    // the top, tree order puts it above that popup.
+    Canvas* shade = ui::CreateCanvas(scene, "PopupShade", 0, "UI");
+    shade->gameObject()->GetComponent<RectTransform>()->SetSize({Canvas::kReferenceWidth, Canvas::kReferenceHeight});
+    layer.shade = ui::CreateImage(shade->gameObject(), "Shade", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
+                                  kShadeColor);
+    layer.shade->raycastTarget = true;
+    shade->SetEnabled(false);
+    layer.controller->shade = shade;
 
     GameObject* toastObject = ui::CreateRect(layer.root, "Toast", kToastPosition, kToastSize);
     toastObject->AddComponent<Canvas>();

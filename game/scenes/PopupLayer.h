@@ -1,11 +1,12 @@
 #pragma once
-// Builds a scene's popup owner: the popup canvas with its PopupController (its canvas is the
-// shade beneath the top popup), a scene-lock canvas (off), and the scene's toast. Scene
-// builders put their own popups under `root`.
+// Builds a scene's popup owner: the popup canvas with its PopupController, the shade that dims
+// beneath the top popup (shown only while one is up), a scene-lock canvas (off), and the
+// scene's toast. Scene builders put their own popups under `root`.
 namespace rb {
 class Canvas;
 class GameObject;
 class Scene;
+class UiImage;
 }  // namespace rb
 
 namespace rb::game {
@@ -17,6 +18,7 @@ struct PopupLayer {
     PopupController* controller = nullptr;
     GameObject* root = nullptr;  // the popup canvas' object
     Canvas* lockSceneCanvas = nullptr;
+    UiImage* shade = nullptr;  // full screen, takes the touches meant for what lies beneath
     Toast* toast = nullptr;
 };
 

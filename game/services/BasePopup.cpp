@@ -41,7 +41,12 @@ CanvasGroup* BasePopup::Group() {
 
 int BasePopup::GetSortingOrder() { return CanvasPopup()->sortingOrder; }
 
-void BasePopup::SetSortingOrder(int order) { CanvasPopup()->SetSortingOrder(order); }
+void BasePopup::SetSortingOrder(int order) {
+    Canvas* c = CanvasPopup();
+    // Setting the order alone would put the canvas on the default layer, under its controller's.
+    if (PopupController* pc = _popupController.Get()) c->SetSortingLayer(pc->SortingLayerName());
+    c->SetSortingOrder(order);
+}
 
 void BasePopup::Show(PopupController& controller) {
     _popupController = &controller;

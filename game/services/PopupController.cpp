@@ -13,11 +13,27 @@ namespace rb::game {
 
 void PopupController::Awake() { ClaimInstance(); }
 
-void PopupController::OnDestroy() { ReleaseInstance(); }
+void PopupController::OnDestroy() {
+    // A shade left on would dim the screen with nothing above it.
+    if (Canvas* s = SeparateShade()) s->SetEnabled(false);
+    ReleaseInstance();
+}
 
 Canvas* PopupController::CanvasPopup() {
+    if (Canvas* s = shade.Get()) return s;
     if (!_canvasPopup) _canvasPopup = gameObject()->GetComponent<Canvas>();
     return _canvasPopup.Get();
+}
+
+Canvas* PopupController::SeparateShade() {
+    Canvas* s = shade.Get();
+    return s && s->gameObject() != gameObject() ? s : nullptr;
+}
+
+std::string PopupController::SortingLayerName() const {
+    const Canvas* c = gameObject()->GetComponent<Canvas>();
+    while (c && !c->overrideSorting && c->ParentCanvas()) c = c->ParentCanvas();
+    return c ? c->sortingLayerName : std::string("Default");
 }
 
 void PopupController::Prune() {
@@ -35,6 +51,7 @@ void PopupController::PlaceShade() {
     if (!c) return;
     BasePopup* top = _stackPopup.empty() ? nullptr : _stackPopup.back().Get();
     c->SetSortingOrder(top ? top->GetSortingOrder() - kSortingStep : 0);
+    if (c == SeparateShade()) c->SetEnabled(top != nullptr);
 }
 
 int PopupController::CalculatingSortingOrder(BasePopup& popup) {
@@ -42,6 +59,7 @@ int PopupController::CalculatingSortingOrder(BasePopup& popup) {
     if (std::erase_if(_stackPopup, [&](const WeakRef<BasePopup>& p) { return p == &popup; }) > 0) CloseRanks();
     int below = static_cast<int>(_stackPopup.size());
     if (Canvas* c = CanvasPopup()) c->SetSortingOrder(kSortingStep * below);
+    if (Canvas* s = SeparateShade()) s->SetEnabled(true);
     _stackPopup.emplace_back(&popup);
     return kSortingStep * below + kSortingStep;
 }

@@ -25,6 +25,10 @@ public:
     static constexpr int kSortingStep = 10;  // between stacked popups, and from a popup to its shade
 
     WeakRef<Canvas> lockSceneCanvas;  // optional; blocks touches on the scene while enabled
+    // The canvas that dims beneath the top popup; the controller's own canvas when unset. A
+    // canvas of its own, outside the popups' tree, is switched off while no popup is up, and wins
+    // the tie with the popup below the top (both sort at 10(k-1)), as an ancestor always loses it.
+    WeakRef<Canvas> shade;
     WeakRef<Toast> toast;
     WeakRef<BasePopup> noInternet;
     // Prepares the no-connection popup before it is shown (its own Init).
@@ -53,6 +57,9 @@ public:
     BasePopup* Top();
     int StackCount();
     int ShadeSortingOrder();
+    // The sorting layer popups take, so they draw among the controller's canvases rather than
+    // falling back to the default layer when their order is set.
+    std::string SortingLayerName() const;
     // The controller's rectangle (slides start just outside it); the reference screen when it has none.
     Vector2 Size() const;
 
@@ -61,6 +68,8 @@ public:
 
 private:
     Canvas* CanvasPopup();
+    // The shade's canvas when it is not the controller's own one.
+    Canvas* SeparateShade();
     void Prune();
     void PlaceShade();
     // After an entry left from below the top: the k-th popup back to 10k.
