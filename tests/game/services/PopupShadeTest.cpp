@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -90,6 +93,44 @@ TEST_F(PopupShadeTest, ShadeSitsDirectlyBeneathTheTopPopupAndAboveEverythingElse
         engine.RunFrames(1);
         EXPECT_EQ(DrawOrder(), s.order) << s.name;
         EXPECT_EQ(HitAt(overA), s.hitOnA) << s.name;
+    }
+}
+
+// What the renderer draws agrees: the shade darkens the menu once and the lower popup, never the top.
+TEST_F(PopupShadeTest, DrawnFrameDimsEverythingButTheTopPopup) {
+    auto device = RenderDevice::CreateHeadless(1280, 720);
+    RenderSystem render{engine, device.get()};
+    auto brightness = [&](int x, int y) {
+        engine.RunFrames(1);
+        auto frame = render.Capture();
+        return frame ? static_cast<int>(frame->At(x, y).r) : -1;
+    };
+    constexpr int kLit = 250, kDim = 130;  // white, and white under one 0.55 shade (about 115)
+    struct Step {
+        const char* name;
+        BasePopup* open;
+        BasePopup* close;
+        bool menuDim, aDim, bDim;  // b only counts while B is up
+    } steps[] = {
+        {"A alone", a, nullptr, true, false, true},
+        {"B over A", b, nullptr, true, true, false},
+        {"B closed", nullptr, b, true, false, true},
+        {"A closed", nullptr, a, false, false, false},
+    };
+    for (const Step& s : steps) {
+        if (s.open) Open(s.open);
+        if (s.close) s.close->Close();
+        auto expect = [&](int value, bool dim, const char* where) {
+            if (dim) {
+                EXPECT_LT(value, kDim) << s.name << " at " << where;
+                EXPECT_GT(value, 60) << s.name << " at " << where << ": dimmed once, not once per popup";
+            } else {
+                EXPECT_GT(value, kLit) << s.name << " at " << where;
+            }
+        };
+        expect(brightness(640, 60), s.menuDim, "menu");
+        expect(brightness(340, 360), s.aDim, "A");
+        expect(brightness(940, 360), s.bDim, "B");
     }
 }
 
