@@ -7,7 +7,9 @@
 set -euo pipefail
 exe=$1 replay=$2 frames=$3 work=$4
 levels_dir=$(dirname "$replay")
-peak_limit_mb=100
+# A sanitizer build holds freed memory in quarantine and maps shadow memory: its size says
+# nothing about the game's, so the ceiling is off there (RB_MEMORY_LIMIT_MB=0).
+peak_limit_mb=${RB_MEMORY_LIMIT_MB:-100}
 rm -rf "$work" && mkdir -p "$work"
 
 run() {  # run NAME REPLAY FRAMES
@@ -81,7 +83,9 @@ for r in whole1 whole2; do
   rss=$(sed -n 's/.*memory: rss \([0-9.]*\) MB, peak.*/\1/p' "$work/$r.log")
   [ -n "$peak" ] || fail "$r" "no memory line at exit"
   echo "$r: coins and stars $got; memory at exit: rss $rss MB, peak $peak MB"
-  awk -v p="$peak" -v lim="$peak_limit_mb" 'BEGIN { exit !(p < lim) }' || fail "$r" "peak RSS $peak MB is not under $peak_limit_mb MB"
+  if [ "$peak_limit_mb" != 0 ]; then
+    awk -v p="$peak" -v lim="$peak_limit_mb" 'BEGIN { exit !(p < lim) }' || fail "$r" "peak RSS $peak MB is not under $peak_limit_mb MB"
+  fi
 done
 [ "$(final_save whole1)" = "$(final_save whole2)" ] || { echo "the two runs end with different coins or stars"; exit 1; }
 # The same scenes in the same order. Their frames may differ: an ad loads on a worker thread
