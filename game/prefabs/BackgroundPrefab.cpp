@@ -7,6 +7,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/LoadContext.h"
+#include "game/level/SkyBody.h"
 #include "game/level/TiledMap.h"
 #include "game/prefabs/PrefabRegistry.h"
 
@@ -21,8 +22,8 @@ constexpr const char* kSortingLayer = "Background";
 std::string AtlasFolder(std::string_view time) { return time == "morning" ? "day" : std::string(time); }
 
 // The part's object is named after its piece ("moon"), its sprite after the full region.
-void AddPart(Scene& scene, GameObject* parent, const std::string& folder, const std::string& piece,
-             Vector3 localPosition, int order, std::optional<Vector2> stretchedSize, bool tiled) {
+GameObject* AddPart(Scene& scene, GameObject* parent, const std::string& folder, const std::string& piece,
+                    Vector3 localPosition, int order, std::optional<Vector2> stretchedSize, bool tiled) {
     const std::string region = folder + piece;
     GameObject* go = scene.CreateObject(piece, parent);
     go->transform().SetLocalPosition(localPosition);
@@ -34,6 +35,7 @@ void AddPart(Scene& scene, GameObject* parent, const std::string& folder, const 
         r->drawMode = tiled ? SpriteDrawMode::Tiled : SpriteDrawMode::Stretched;
         r->size = *stretchedSize;
     }
+    return go;
 }
 
 }  // namespace
@@ -48,7 +50,9 @@ GameObject* BuildBackground(Scene& scene, const TiledMap& map, std::string_view 
     const float skyW = w + 2 * kSkyMarginUnits, skyH = h + 2 * kSkyMarginUnits;
     AddPart(scene, root, folder, "sky", {0, h * 0.5f, kFarHillsDepth + 1}, 0, Vector2{skyW, skyH}, false);
     if (time == "night") AddPart(scene, root, folder, "stars", {0, h * 0.75f, kFarHillsDepth + 1}, 1, Vector2{skyW, h * 0.5f}, true);
-    AddPart(scene, root, folder, time == "night" ? "moon" : "sun", {w * 0.25f, h * 0.8f, kFarHillsDepth}, 2, std::nullopt, false);
+    // It keeps its place on screen, clear of the HUD; this spot only holds until the camera is up.
+    AddPart(scene, root, folder, time == "night" ? "moon" : "sun", {w * 0.25f, h * 0.8f, kFarHillsDepth}, 2, std::nullopt, false)
+        ->AddComponent<SkyBody>();
     AddPart(scene, root, folder, "hills_far", {0, 0, kFarHillsDepth}, 3, Vector2{skyW, 2.56f}, true);
     AddPart(scene, root, folder, "hills_near", {0, 0, kFarHillsDepth - 1}, 4, Vector2{skyW, 2.0f}, true);
     return root;
