@@ -18,8 +18,8 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/GameDataManager.h"
-#include "game/menu/ButtonEffect.h"
 #include "game/services/AdManager.h"
+#include "game/services/PopupWidgets.h"
 #include "game/services/SoundManager.h"
 #include "game/services/WidgetHooks.h"
 
@@ -147,47 +147,33 @@ Routine PopupReceiveSkin::SpawnFireWork() {
 
 namespace {
 
-constexpr Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+using popup_ui::kOutline;
+using popup_ui::TextButton;
+
 constexpr Vector2 kPanel{640, 640};
-const Color kShade{0, 0, 0, 0.55f};
-const Color kOutline = Color::FromRGBA8(40, 30, 70);
 
 // Real time: a popup over a paused game still celebrates.
 const FireworkLook kFireworkLook{.sparks = 10, .seconds = 0.9f, .flashSize = 240, .sparkReach = 170, .sparkSize = 30,
                                  .unscaledTime = true};
 
+// Every word on this popup is white with a dark edge.
 Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size) {
-    Text* t = ui::CreateText(parent, name, at, box, text, size);
-    t->raycastTarget = false;
+    Text* t = popup_ui::Label(parent, name, at, box, text, size);
     t->outline = kOutline;
     return t;
-}
-
-Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
-                   const std::string& text, int fontSize) {
-    Button* b = ui::CreateButton(parent, name, at, size, Color::white(), face);
-    b->gameObject()->AddComponent<ButtonEffect>();
-    Label(b->gameObject(), "Label", {0, 4}, size, text, fontSize);
-    return b;
 }
 
 }  // namespace
 
 PopupReceiveSkin* BuildPopupReceiveSkin(GameObject* popupRoot) {
-    GameObject* root = ui::CreateRect(popupRoot, "PopupReceiveSkin", {}, kScreen);
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasGroup>();
+    const popup_ui::Shell shell = popup_ui::MakeShell(popupRoot, "PopupReceiveSkin", kPanel);
     // Off before the popup arrives, so it wakes only once the caller has filled it.
-    root->SetActive(false);
-    auto* p = root->AddComponent<PopupReceiveSkin>();
+    shell.root->SetActive(false);
+    auto* p = shell.root->AddComponent<PopupReceiveSkin>();
     p->displayType = PopupDisplayType::FadeIn;
-    UiImage* shade = ui::CreateImage(root, "Shade", {}, kScreen, kShade);
-    shade->raycastTarget = true;  // touches stop at the popup
-    p->shadowBackground = shade;
-
-    GameObject* panel = ui::CreateRect(root, "Container", {}, kPanel);
+    p->shadowBackground = shell.touchStop;
+    GameObject* panel = shell.container;
     p->container = panel;
-    ui::CreateImage(panel, "Panel", {}, kPanel, Color::white(), "ui/popup_frame")->raycastTarget = false;
     // The frame has its own title band.
     p->title = Label(panel, "Title", {0, kPanel.y / 2 - 68}, {480, 64}, PopupReceiveSkin::kOfferTitle, 34);
 

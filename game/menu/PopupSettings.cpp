@@ -14,8 +14,8 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "game/level/PopupPause.h"
-#include "game/menu/ButtonEffect.h"
 #include "game/services/ControlSettings.h"
+#include "game/services/PopupWidgets.h"
 #include "game/services/SoundManager.h"
 #include "game/services/WidgetHooks.h"
 
@@ -111,51 +111,10 @@ void PopupSettings::ResetVideo() {
 
 namespace {
 
-constexpr Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+using namespace popup_ui;
+
 constexpr Vector2 kPanel{780, 660};
-const Color kShade{0, 0, 0, 0.55f};
-const Color kDark = Color::FromRGBA8(60, 45, 90);
-const Color kOutline = Color::FromRGBA8(40, 30, 70);
-
-Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
-            Color color = Color::white()) {
-    Text* t = ui::CreateText(parent, name, at, box, text, size);
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* PressButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face) {
-    Button* b = ui::CreateButton(parent, name, at, size, Color::white(), face);
-    b->gameObject()->AddComponent<ButtonEffect>();
-    return b;
-}
-
-Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
-                   const std::string& text, int fontSize) {
-    Button* b = PressButton(parent, name, at, size, face);
-    Label(b->gameObject(), "Label", {0, 4}, size, text, fontSize)->outline = kOutline;
-    return b;
-}
-
-// Its icon over a caption over an on/off track whose knob is the check graphic.
-Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const std::string& icon,
-               const std::string& caption) {
-    GameObject* cell = ui::CreateRect(parent, name + "Cell", at, {170, 200});
-    if (!icon.empty()) ui::CreateImage(cell, "Icon", {0, 52}, {84, 84}, Color::white(), icon)->raycastTarget = false;
-    Label(cell, "Caption", {0, -8}, {170, 36}, caption, 28, kDark);
-    Toggle* t = ui::CreateToggle(cell, name, {0, -62}, {112, 52}, true);
-    if (auto* back = t->GetComponent<UiImage>()) {
-        back->spriteName = "ui/toggle_off";
-        back->color = Color::white();
-    }
-    if (auto* knob = dynamic_cast<UiImage*>(t->graphic.Get())) {
-        knob->spriteName = "ui/toggle_on";
-        knob->color = Color::white();
-        knob->gameObject()->GetComponent<RectTransform>()->SetSize({112, 52});
-    }
-    return t;
-}
+const SwitchLook kSwitchLook{.cell = {170, 200}, .iconY = 52, .captionY = -8, .toggleY = -62, .captionSize = 28};
 
 // The atlas has no picture for screen shake: a screen with two faint copies beside it.
 void ShakeIcon(GameObject* cell) {
@@ -186,29 +145,23 @@ Stepper MakeStepper(GameObject* parent, const std::string& name, float y, const 
 }  // namespace
 
 PopupSettings* BuildPopupSettings(GameObject* popupRoot) {
-    GameObject* root = ui::CreateRect(popupRoot, "PopupSettings", {}, kScreen);
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasGroup>();
+    const Shell shell = MakeShell(popupRoot, "PopupSettings", kPanel);
     // Off before the popup arrives: it hooks its widgets when first woken, once they are filled.
-    root->SetActive(false);
-    auto* p = root->AddComponent<PopupSettings>();
+    shell.root->SetActive(false);
+    auto* p = shell.root->AddComponent<PopupSettings>();
     p->displayType = PopupDisplayType::FadeIn;
-    UiImage* shade = ui::CreateImage(root, "Shade", {}, kScreen, kShade);
-    shade->raycastTarget = true;  // touches stop at the popup
-    p->shadowBackground = shade;
-
-    GameObject* panel = ui::CreateRect(root, "Container", {}, kPanel);
+    p->shadowBackground = shell.touchStop;
+    GameObject* panel = shell.container;
     p->container = panel;
-    ui::CreateImage(panel, "Panel", {}, kPanel, Color::white(), "ui/popup_frame")->raycastTarget = false;
     const float top = kPanel.y / 2;
     // The frame has its own title band.
     Label(panel, "Title", {0, top - 62}, {420, 70}, PopupSettings::kTitle, 46)->outline = kOutline;
 
     const float switchY = 95;
-    p->bgmToggle = Switch(panel, "BgmToggle", {-270, switchY}, "ui/icon_music", "Music");
-    p->sfxToggle = Switch(panel, "SfxToggle", {-90, switchY}, "ui/icon_sound", "Sound");
-    p->vibrateToggle = Switch(panel, "VibrateToggle", {90, switchY}, "ui/icon_vibration", "Vibration");
-    p->shakeToggle = Switch(panel, "ShakeToggle", {270, switchY}, "", "Shake");
+    p->bgmToggle = Switch(panel, "BgmToggle", {-270, switchY}, "ui/icon_music", "Music", kSwitchLook);
+    p->sfxToggle = Switch(panel, "SfxToggle", {-90, switchY}, "ui/icon_sound", "Sound", kSwitchLook);
+    p->vibrateToggle = Switch(panel, "VibrateToggle", {90, switchY}, "ui/icon_vibration", "Vibration", kSwitchLook);
+    p->shakeToggle = Switch(panel, "ShakeToggle", {270, switchY}, "", "Shake", kSwitchLook);
     ShakeIcon(p->shakeToggle->gameObject()->parent());
 
     const Stepper size = MakeStepper(panel, "TouchSize", -40, "Button size");

@@ -25,89 +25,36 @@
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/PopupController.h"
+#include "game/services/PopupWidgets.h"
 
 namespace rb::game {
 
 namespace {
 
-const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-const Color kShade{0, 0, 0, 0.55f};
-const Color kTitle = Color::white();
-const Color kDark = Color::FromRGBA8(60, 45, 90);
-const Color kOutline = Color::FromRGBA8(40, 30, 70);
+using namespace popup_ui;
 
-Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
-            Color color = Color::white()) {
-    Text* t = ui::CreateText(parent, name, at, box, text, size);
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
-// The popup's root: full screen, with its own canvas and group, a dimming shade, and the
-// panel (`container`) that zooms.
-struct Shell {
-    GameObject* root = nullptr;
-    GameObject* container = nullptr;
-    UiImage* shade = nullptr;
-};
-
+// The popup's shell with the ribbon and title on the panel's top.
 Shell MakeShell(const PopupLayer& layer, const std::string& name, Vector2 panelSize, const std::string& title) {
-    Shell s;
-    s.root = ui::CreateRect(layer.root, name, {}, kScreen);
-    s.root->AddComponent<Canvas>();
-    s.root->AddComponent<CanvasGroup>();
-    s.shade = ui::CreateImage(s.root, "Shade", {}, kScreen, kShade);
-    s.shade->raycastTarget = true;  // touches stop at the popup
-    s.container = ui::CreateRect(s.root, "Container", {}, panelSize);
-    ui::CreateImage(s.container, "Panel", {}, panelSize, Color::white(), "ui/popup_frame");
+    Shell s = popup_ui::MakeShell(layer.root, name, panelSize);
     const float top = panelSize.y / 2;
     ui::CreateImage(s.container, "Ribbon", {0, top - 10}, {420, 96}, Color::white(), "ui/ribbon");
-    Text* t = Label(s.container, "Title", {0, top - 4}, {400, 70}, title, 46);
-    t->outline = kOutline;
+    Label(s.container, "Title", {0, top - 4}, {400, 70}, title, 46)->outline = kOutline;
     return s;
 }
 
 Button* IconButton(GameObject* parent, const std::string& name, Vector2 at, float size, const std::string& face,
                    const std::string& icon) {
-    Button* b = ui::CreateButton(parent, name, at, {size, size}, Color::white(), face);
+    Button* b = PressButton(parent, name, at, {size, size}, face);
     UiImage* i = ui::CreateImage(b->gameObject(), "Icon", {0, 4}, {size * 0.55f, size * 0.55f}, Color::white(), icon);
     i->raycastTarget = false;
     return b;
-}
-
-Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
-                   const std::string& text, int fontSize = 38) {
-    Button* b = ui::CreateButton(parent, name, at, size, Color::white(), face);
-    Text* t = Label(b->gameObject(), "Label", {0, 4}, size, text, fontSize);
-    t->outline = kOutline;
-    return b;
-}
-
-// A settings switch: its icon above an on/off track whose knob is the check graphic.
-Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const std::string& icon,
-               const std::string& caption) {
-    GameObject* cell = ui::CreateRect(parent, name + "Cell", at, {150, 190});
-    ui::CreateImage(cell, "Icon", {0, 50}, {84, 84}, Color::white(), icon)->raycastTarget = false;
-    Label(cell, "Caption", {0, -10}, {150, 36}, caption, 26, kDark);
-    Toggle* t = ui::CreateToggle(cell, name, {0, -60}, {112, 52}, true);
-    if (auto* back = t->GetComponent<UiImage>()) {
-        back->spriteName = "ui/toggle_off";
-        back->color = Color::white();
-    }
-    if (auto* knob = dynamic_cast<UiImage*>(t->graphic.Get())) {
-        knob->spriteName = "ui/toggle_on";
-        knob->color = Color::white();
-        knob->gameObject()->GetComponent<RectTransform>()->SetSize({112, 52});
-    }
-    return t;
 }
 
 PopupPause* BuildPause(const PopupLayer& layer) {
     Shell s = MakeShell(layer, "PopupPause", {680, 540}, "Paused");
     auto* p = s.root->AddComponent<PopupPause>();
     p->container = s.container;
-    p->shadowBackground = s.shade;
+    p->shadowBackground = s.touchStop;
     p->displayType = PopupDisplayType::FadeIn;
     p->sfxToggle = Switch(s.container, "SfxToggle", {-190, 95}, "ui/icon_sound", "Sound");
     p->bgmToggle = Switch(s.container, "BgmToggle", {0, 95}, "ui/icon_music", "Music");
@@ -126,7 +73,7 @@ PopupRevive* BuildRevive(const PopupLayer& layer) {
     Shell s = MakeShell(layer, "PopupRevive", {600, 520}, "Revive?");
     auto* p = s.root->AddComponent<PopupRevive>();
     p->container = s.container;
-    p->shadowBackground = s.shade;
+    p->shadowBackground = s.touchStop;
     p->displayType = PopupDisplayType::FadeIn;
     p->greenButtonSprite = "ui/button_green";
 
@@ -153,7 +100,7 @@ PopupSpinIngame* BuildSpin(Scene& scene, const PopupLayer& layer, const LuckyBon
     Shell s = MakeShell(layer, "PopupSpinIngame", {600, 600}, "Bonus");
     auto* p = s.root->AddComponent<PopupSpinIngame>();
     p->container = s.container;
-    p->shadowBackground = s.shade;
+    p->shadowBackground = s.touchStop;
     p->displayType = PopupDisplayType::FadeIn;
     p->bonusData = bonus;
     GameObject* wheelRoot = ui::CreateRect(s.container, "Wheel", {0, -25}, {440, 440});
@@ -184,7 +131,7 @@ PopupNoInternet* BuildNoInternet(const PopupLayer& layer) {
     Shell s = MakeShell(layer, "PopupNoInternet", {600, 400}, "Oops!");
     auto* p = s.root->AddComponent<PopupNoInternet>();
     p->container = s.container;
-    p->shadowBackground = s.shade;
+    p->shadowBackground = s.touchStop;
     p->displayType = PopupDisplayType::FadeIn;
     Label(s.container, "Message", {0, 20}, {520, 120}, "No internet connection.\nPlease check your network.", 32, kDark);
     p->closeButton = TextButton(s.container, "CloseButton", {0, -90}, {260, 90}, "ui/button_green", "OK");

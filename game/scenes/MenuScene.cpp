@@ -342,16 +342,6 @@ void BuildBanners(GameObject* canvas, MenuController& menu) {
     menu.skipLevelButton = skip;
 }
 
-// A dim full-screen backing under a popup's panel, so the menu recedes and takes no touches.
-void AddShade(BasePopup& popup, GameObject* panel) {
-    UiImage* shade = ui::CreateImage(popup.gameObject(), "Shade", {}, kScreen, kShade);
-    shade->raycastTarget = true;
-    popup.shadowBackground = shade;
-    // Drawn in child order: the panel moves into a holder made after the shade.
-    GameObject* front = ui::CreateRect(popup.gameObject(), "Front", {}, kScreen);
-    if (panel) panel->SetParent(front, false);
-}
-
 int32_t ShippedPages() {
     const GameDataManager* data = GameDataManager::Instance();
     return LevelPages::PageCount(data ? data->maxLevel : 1, 15);
@@ -359,13 +349,12 @@ int32_t ShippedPages() {
 
 void BuildPopups(Scene& scene, MenuController& menu) {
     PopupLayer layer = BuildPopupLayer(scene);
+    if (layer.shade) layer.shade->color = kShade;  // the menu's night-blue dim
     auto* hub = scene.CreateObject("PopupMenuController")->AddComponent<PopupMenuController>();
     hub->controller = layer.controller;
     PopupSelectLevel* select = BuildPopupSelectLevel(layer.root, ShippedPages());
-    AddShade(*select, select->container.Get());
     hub->popupSelectLevel = select;
     PopupRate* rate = BuildPopupRate(layer.root);
-    AddShade(*rate, rate->container.Get());
     hub->popupRate = rate;
     hub->popupReceiveSkin = BuildPopupReceiveSkin(layer.root);
     hub->popupSettings = BuildPopupSettings(layer.root);

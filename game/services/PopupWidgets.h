@@ -1,0 +1,50 @@
+#pragma once
+// The common pieces of the game's popups on the 1280x720 canvas: the popup object with its
+// canvas, the clear touch-stopper and the zooming panel; outlined labels; pressable buttons;
+// settings switches. The popup layer draws the one dim beneath the top popup, so a popup
+// carries none of its own.
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace rb {
+class Button;
+class GameObject;
+class Text;
+class Toggle;
+class UiImage;
+}  // namespace rb
+
+namespace rb::game::popup_ui {
+
+extern const Vector2 kScreen;
+extern const Color kOutline;  // the dark edge of white titles and button words
+extern const Color kDark;     // words on the light panel
+
+struct Shell {
+    GameObject* root = nullptr;       // full screen; the caller turns it off (the hub activates it)
+    GameObject* container = nullptr;  // the panel that zooms
+    UiImage* touchStop = nullptr;     // clear, full screen: taps beside the panel go nowhere
+};
+
+// The popup object, its full-screen touch-stopper and the framed panel of `panelSize`.
+Shell MakeShell(GameObject* popupRoot, const std::string& name, Vector2 panelSize);
+
+Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
+            Color color = Color::white());
+// A button that gives under the finger.
+Button* PressButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face);
+// A pressable button with an outlined word on it.
+Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
+                   const std::string& text, int fontSize = 38);
+
+struct SwitchLook {
+    Vector2 cell{150, 190};
+    float iconY = 50, captionY = -10, toggleY = -60;
+    int captionSize = 26;
+};
+// An icon (none when empty) over a caption over an on/off track whose knob is the check graphic.
+Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const std::string& icon,
+               const std::string& caption, const SwitchLook& look = {});
+
+}  // namespace rb::game::popup_ui
