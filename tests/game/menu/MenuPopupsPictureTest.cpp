@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/render/Atlas.h"
@@ -12,6 +10,7 @@
 #include "game/menu/PopupRate.h"
 #include "game/menu/PopupSelectLevel.h"
 #include "tests/game/menu/MenuFixture.h"
+#include "tests/game/PictureSupport.h"
 
 namespace rb::game::test {
 namespace {
@@ -21,23 +20,13 @@ namespace {
 class MenuPopupsPictureTest : public MenuFixture {
 protected:
     void SetUp() override {
-        const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
-        if (!std::filesystem::exists(atlases + "/ui.json")) GTEST_SKIP() << "the art atlases are not baked in " << atlases;
-        AtlasLibrary::Get().LoadFolder(atlases);
+        if (!LoadBakedAtlases()) GTEST_SKIP() << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
         MenuFixture::SetUp();
         render.clearColor = Color::FromRGBA8(120, 190, 235);
     }
     Image Frame(const std::string& name) {
         engine.RunFrames(60);
-        auto frame = render.Capture();
-        EXPECT_TRUE(frame);
-        if (!frame) return Image(1, 1);
-        if (const char* dir = std::getenv("RB_MENU_PICTURES")) {
-            std::filesystem::create_directories(dir);
-            std::string error;
-            EXPECT_TRUE(frame->SavePng((std::filesystem::path(dir) / (name + ".png")).string(), error)) << error;
-        }
-        return *frame;
+        return CaptureFrame(render, name);
     }
     // Tile j of the 5x3 grid, sampled beside its number, in screen pixels.
     static Rgba8 TileFace(const Image& img, int j) {

@@ -1,7 +1,5 @@
 #include "game/menu/PopupReceiveSkin.h"
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
@@ -12,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "tests/game/level/InGamePopupsFixture.h"
+#include "tests/game/PictureSupport.h"
 
 namespace ingame {
 namespace {
@@ -233,22 +232,12 @@ TEST_F(PopupReceiveSkinTest, TheLevelWinOpensItAsAnOfferThroughTheHub) {
 class PopupReceiveSkinPictureTest : public PopupReceiveSkinTest {
 protected:
     void SetUp() override {
-        const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
-        if (!std::filesystem::exists(atlases + "/ui.json")) GTEST_SKIP() << "the art atlases are not baked in " << atlases;
-        AtlasLibrary::Get().LoadFolder(atlases);
+        if (!rb::game::test::LoadBakedAtlases()) GTEST_SKIP() << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
         PopupReceiveSkinTest::SetUp();
         render.clearColor = Color::FromRGBA8(120, 190, 235);
     }
     Image Frame(const std::string& name) {
-        auto frame = render.Capture();
-        EXPECT_TRUE(frame);
-        if (!frame) return Image(1, 1);
-        if (const char* dir = std::getenv("RB_MENU_PICTURES")) {
-            std::filesystem::create_directories(dir);
-            std::string error;
-            EXPECT_TRUE(frame->SavePng((std::filesystem::path(dir) / (name + ".png")).string(), error)) << error;
-        }
-        return *frame;
+        return rb::game::test::CaptureFrame(render, name);
     }
     static bool Orange(Rgba8 c) { return c.r > 200 && c.g > 100 && c.g < 200 && c.b < 90; }
     static bool Green(Rgba8 c) { return c.g > c.r + 40 && c.g > c.b + 40; }

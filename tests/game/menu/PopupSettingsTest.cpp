@@ -1,7 +1,5 @@
 #include "game/menu/PopupSettings.h"
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/camera/CameraShake.h"
 #include "engine/render/Atlas.h"
@@ -11,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/services/ControlSettings.h"
 #include "tests/game/level/InGamePopupsFixture.h"
+#include "tests/game/PictureSupport.h"
 
 namespace ingame {
 namespace {
@@ -223,9 +222,7 @@ TEST_F(PopupSettingsTest, OpensOnTheStoredValuesEvenDamagedOnes) {
 class PopupSettingsPictureTest : public PopupSettingsTest {
 protected:
     void SetUp() override {
-        const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
-        if (!std::filesystem::exists(atlases + "/ui.json")) GTEST_SKIP() << "the art atlases are not baked in " << atlases;
-        AtlasLibrary::Get().LoadFolder(atlases);
+        if (!rb::game::test::LoadBakedAtlases()) GTEST_SKIP() << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
         PopupSettingsTest::SetUp();
         render.clearColor = Color::FromRGBA8(120, 190, 235);
     }
@@ -236,13 +233,8 @@ protected:
 TEST_F(PopupSettingsPictureTest, Settings) {
     PlayerPrefs::SetInt("vibration", -1);  // one switch off
     Open();
-    auto frame = render.Capture();
-    ASSERT_TRUE(frame);
-    if (const char* dir = std::getenv("RB_MENU_PICTURES")) {
-        std::filesystem::create_directories(dir);
-        std::string error;
-        EXPECT_TRUE(frame->SavePng((std::filesystem::path(dir) / "popup_settings.png").string(), error)) << error;
-    }
+    const Image picture = rb::game::test::CaptureFrame(render, "popup_settings");
+    const Image* frame = &picture;
     // The orange reset button, beside its label.
     const Rgba8 reset = frame->At(640 + 200, 360 + 235);
     EXPECT_TRUE(reset.r > 200 && reset.b < 90) << int(reset.r) << "," << int(reset.g) << "," << int(reset.b);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "game/menu/PopupRate.h"
 #include "game/menu/PopupSelectLevel.h"
 #include "game/scenes/MenuScene.h"
+#include "tests/game/PictureSupport.h"
 
 namespace rb::game::test {
 namespace {
@@ -35,9 +34,7 @@ namespace {
 class MenuScenePictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
-        if (!std::filesystem::exists(atlases + "/ui.json")) GTEST_SKIP() << "the art atlases are not baked in " << atlases;
-        AtlasLibrary::Get().LoadFolder(atlases);
+        if (!LoadBakedAtlases()) GTEST_SKIP() << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
         UiSystem::Get(engine);
         Scene& boot = engine.scenes().CreateEmptyActiveScene("Boot");
         GameObject* go = boot.CreateObject("GameDataManager");
@@ -65,15 +62,7 @@ protected:
     }
     Image Frame(const std::string& name, double seconds) {
         engine.RunFrames(static_cast<int>(seconds * 60.0 + 0.5));
-        auto frame = render.Capture();
-        EXPECT_TRUE(frame);
-        if (!frame) return Image(1, 1);
-        if (const char* dir = std::getenv("RB_MENU_PICTURES")) {
-            std::filesystem::create_directories(dir);
-            std::string error;
-            EXPECT_TRUE(frame->SavePng((std::filesystem::path(dir) / (name + ".png")).string(), error)) << error;
-        }
-        return *frame;
+        return CaptureFrame(render, name);
     }
     // Screen pixels are counted from the top; the layout from the bottom.
     static Rgba8 At(const Image& img, int x, int yFromBottom) { return img.At(x, 720 - yFromBottom); }

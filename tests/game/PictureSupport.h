@@ -1,0 +1,37 @@
+#pragma once
+// Shared by the tests that draw the game's screens headless and check them by colour. With
+// RB_MENU_PICTURES set to a folder, each frame is also written there as <name>.png to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+
+namespace rb::game::test {
+
+// The baked art's folder, loaded; none when the build has not baked it (the test then skips).
+inline std::optional<std::string> LoadBakedAtlases(const std::string& probe = "ui.json") {
+    const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
+    if (!std::filesystem::exists(atlases + "/" + probe)) return std::nullopt;
+    AtlasLibrary::Get().LoadFolder(atlases);
+    return atlases;
+}
+
+inline Image CaptureFrame(const RenderSystem& render, const std::string& name) {
+    auto frame = render.Capture();
+    EXPECT_TRUE(frame) << "no frame drawn for " << name;
+    if (!frame) return Image(1, 1);
+    if (const char* dir = std::getenv("RB_MENU_PICTURES")) {
+        std::filesystem::create_directories(dir);
+        std::string error;
+        EXPECT_TRUE(frame->SavePng((std::filesystem::path(dir) / (name + ".png")).string(), error)) << error;
+    }
+    return *frame;
+}
+
+}  // namespace rb::game::test
