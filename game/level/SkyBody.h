@@ -11,8 +11,8 @@ namespace rb::game {
 class SkyBody final : public Component {
 public:
     // Where its centre sits in the view: fractions across and up from the bottom-left corner.
-    // The default is right of the middle and below the top-right counters.
-    Vector2 viewportPosition{0.78f, 0.70f};
+    // The default is right of the middle, below the top-right counters and the first level's hint.
+    Vector2 viewportPosition{0.78f, 0.68f};
 
     void OnEnable() override;
     void OnDisable() override;
