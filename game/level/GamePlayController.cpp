@@ -325,6 +325,12 @@ void GamePlayController::BallDamaged(int value) {
     ShowHp(currentHp);
 }
 
+void GamePlayController::SetGameState(GameState state) {
+    gameState = state;
+    // Only the ball's exit through the goal ends the level this way.
+    if (state == GameState::End) AnnounceWin();
+}
+
 void GamePlayController::PauseWhenBallDie() { gameState = GameState::Pause; }
 
 void GamePlayController::BallDie(bool lostLife) {
@@ -428,6 +434,7 @@ void GamePlayController::Win() {
     const bool frontier = level == data->GetCurrentLevel();
     data->GameResult(GameResult::Win, level, totalCoin, totalStars);
     data->SetTrySkin("");
+    AnnounceWin();
     const auto info = data->GetCurrentLevelInfo(level);
     LogEvent("level_complete", {{"count", info ? info->countGame : 0}, {"level", LevelParam(level)}});
     if (frontier) {
@@ -457,6 +464,12 @@ void GamePlayController::Win() {
         return;
     }
     ContinueWin();
+}
+
+void GamePlayController::AnnounceWin() {
+    if (_winShown || _lost) return;
+    _winShown = true;
+    if (showWin) showWin(totalStars, totalCoin);
 }
 
 void GamePlayController::ContinueWin() {

@@ -83,6 +83,9 @@ public:
     std::function<void()> loadMenu;
     // The floating "+n" label at a collected coin; unset: no label.
     std::function<void(const std::string& label, Vector3 worldPosition)> coinValueTemplate;
+    // The in-level celebration, once per win with the run's tallies. It fires when the ball
+    // starts its exit, so it is seen during the win sound, or at Win itself when skipped.
+    std::function<void(int stars, int coins)> showWin;
 
     static void DeclareOperations(OperationRegistry& registry);
 
@@ -92,7 +95,7 @@ public:
 
     // IBallLevel
     GameState GetGameState() const override { return gameState; }
-    void SetGameState(GameState state) override { gameState = state; }
+    void SetGameState(GameState state) override;
     int LevelNumber() const override { return level; }
     void BallDamaged(int value) override;
     void PauseWhenBallDie() override;
@@ -135,6 +138,7 @@ public:
 
 private:
     void StartGame();
+    void AnnounceWin();
     void ContinueWin();
     void LoadNextScene();
     void LoadMenu();
@@ -151,6 +155,7 @@ private:
     GameDataManager* Data() const;
 
     bool _winStarted = false;
+    bool _winShown = false;
     bool _reviving = false;
     bool _lost = false;
 };

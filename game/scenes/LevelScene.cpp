@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraRig.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -35,11 +38,13 @@
 #include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/StartLevel.h"
+#include "game/menu/Fireworks.h"
 #include "game/objects/Star.h"
 #include "game/prefabs/BallPrefab.h"
 #include "game/scenes/InGamePopups.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/ControlSettings.h"
+#include "game/services/PopupWidgets.h"
 #include "game/services/SceneSound.h"
 
 namespace rb::game {
@@ -47,6 +52,7 @@ namespace rb::game {
 namespace {
 
 const Vector2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+constexpr int kWinBannerOrder = 20;  // over the HUD and touch controls; popups sort above all
 constexpr int kFallbackMaxHp = 3;  // the data manager's default, for scenes built without one
 const Color kSky = Color::FromRGBA8(120, 190, 235);
 // Dark enough that the white counts read over a noon sky as well as a night one.
@@ -114,6 +120,7 @@ GameObject* Corner(GameObject* parent, const char* name, Vector2 anchor, Vector2
 // to read it: the touch buttons speak for themselves only to someone who has seen them work.
 constexpr const char* kControlsHint = "Hold \u25C0 \u25B6 to roll, \u25B2 to jump  (keys: arrows and Space)";
 constexpr float kHintSeconds = 6.0f;  // scaled: a pause keeps it up
+constexpr const char* kLivesCaption = "LIVES";
 
 Routine HideAfter(WeakRef<GameObject> target, float seconds) {
     co_await WaitForSeconds(seconds);
@@ -149,15 +156,17 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
         controller.starList.emplace_back(star->gameObject());
     }
 
-    GameObject* lives = ui::CreateImage(hud, "Lives", {0, 0}, {150, 56}, kCounterBack, "ui/counter")
+    // The same heart as the hit points on the left, so the counter says in words what it counts.
+    GameObject* lives = ui::CreateImage(hud, "Lives", {0, 0}, {210, 56}, kCounterBack, "ui/counter")
                             ->gameObject();
     lives->GetComponent<RectTransform>()->anchorMin = lives->GetComponent<RectTransform>()->anchorMax = {1, 1};
-    lives->GetComponent<RectTransform>()->SetAnchoredPosition({-330, -44});
-    UiImage* heart = ui::CreateImage(lives, "Icon", {-45, 0}, {40, 40}, Color::white(), "ui/icon_heart");
+    lives->GetComponent<RectTransform>()->SetAnchoredPosition({-360, -44});
+    ui::CreateText(lives, "Caption", {-52, 0}, {84, 40}, kLivesCaption, 20)->raycastTarget = false;
+    UiImage* heart = ui::CreateImage(lives, "Icon", {12, 0}, {40, 40}, Color::white(), "ui/icon_heart");
     controller.lifeIcon =
         ui::CreateImage(heart->gameObject(), "Flying", {}, {40, 40}, Color::white(), "ui/icon_heart")->gameObject();
     controller.lifeIcon.Get()->SetActive(false);
-    controller.lifeText = ui::CreateText(lives, "Value", {20, 0}, {90, 50}, "", 30);
+    controller.lifeText = ui::CreateText(lives, "Value", {64, 0}, {64, 50}, "", 30);
 
     GameObject* coins = ui::CreateImage(hud, "Coins", {0, 0}, {170, 56}, kCounterBack, "ui/counter")
                             ->gameObject();
@@ -190,6 +199,57 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
         controller.StartRoutine(HideAfter(WeakRef<GameObject>(hint), kHintSeconds));
     }
     return title;
+}
+
+// The win, said in the level: the title, the run's stars and coins, popping in over whatever
+// comes next (the skin offer, the advertisement) until the scene changes. It draws above the HUD
+// and below the popups, and none of it takes a touch. Unscaled: a skip wins at time scale 0.
+constexpr const char* kWinTitle = "LEVEL COMPLETE!";
+constexpr float kWinPopSeconds = 0.45f;
+constexpr float kWinBurstGapSeconds = 0.35f;
+const Vector2 kWinPanelSize{440, 230};
+const Vector2 kWinPanelAt{0, 20};  // a little above the centre: the ball's exit stays in view below
+const Vector2 kWinBursts[] = {{-330, 170}, {330, 200}};
+const Color kUnlitStar(0, 0, 0, 0.45f);
+
+UiImage* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, Color color,
+                 const std::string& sprite) {
+    UiImage* image = ui::CreateImage(parent, name, at, size, color, sprite);
+    image->raycastTarget = false;
+    return image;
+}
+
+Routine WinBursts(WeakRef<GameObject> banner) {
+    for (size_t i = 0; i < std::size(kWinBursts); ++i) {
+        if (i > 0) co_await WaitForSecondsRealtime(kWinBurstGapSeconds);
+        GameObject* root = banner.Get();
+        if (!root) co_return;
+        GameObject* burst = MakeFirework(*root, FireworkLook{.unscaledTime = true});
+        burst->transform().SetLocalPosition({kWinBursts[i].x, kWinBursts[i].y, 0});
+    }
+}
+
+void ShowWinBanner(Scene& scene, GamePlayController& controller, int starIcons, int stars, int coins) {
+    GameObject* root = CreateScreenCanvas(scene, "WinBanner", kWinBannerOrder)->gameObject();
+    GameObject* panel = Picture(root, "Panel", kWinPanelAt, kWinPanelSize, Color::white(), "ui/panel_dark")->gameObject();
+    const float top = kWinPanelSize.y / 2;
+    Picture(panel, "Ribbon", {0, top - 6}, {560, 100}, Color::white(), "ui/ribbon");
+    popup_ui::Label(panel, "Title", {0, top}, {480, 70}, kWinTitle, 40)->outline = popup_ui::kOutline;
+    for (int i = 0; i < starIcons; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(starIcons - 1) / 2.0f) * 96.0f;
+        Picture(panel, "Star" + std::to_string(i), {x, -8}, {80, 80}, i < stars ? Color::white() : kUnlitStar,
+                "ui/icon_star");
+    }
+    // The count reads on from the coin, however many digits it has.
+    Picture(panel, "CoinIcon", {-50, -82}, {44, 44}, Color::white(), "ui/icon_coin");
+    Text* count = popup_ui::Label(panel, "Coins", {66, -82}, {160, 50}, std::to_string(coins), 36);
+    count->outline = popup_ui::kOutline;
+    count->alignment = TextAnchor::MiddleLeft;
+
+    Transform& t = panel->transform();
+    t.SetLocalScale({0, 0, 1});
+    Tweens::Scale(t, 1.0f, kWinPopSeconds).SetEase(Ease::OutBack).SetUpdate(true);
+    controller.StartRoutine(WinBursts(WeakRef<GameObject>(root)));
 }
 
 // A held touch button: a press calls `operation(false)`, the release `operation(true)`. Each
@@ -276,7 +336,11 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     const GameDataManager* data = GameDataManager::Instance();
     const int hpIcons = std::max(data ? data->maxHpInGame : kFallbackMaxHp, 0);
     const bool firstLevel = scene.name() == SceneLoader::LevelSceneName(1);
-    Text* title = BuildHud(scene, *controller, hpIcons, CountStars(map), firstLevel);
+    const int starIcons = CountStars(map);
+    Text* title = BuildHud(scene, *controller, hpIcons, starIcons, firstLevel);
+    controller->showWin = [&scene, controller, starIcons](int stars, int coins) {
+        ShowWinBanner(scene, *controller, starIcons, stars, coins);
+    };
     if (auto* startLevel = startMarker->GetComponent<StartLevel>()) startLevel->levelText = title;
     BuildTouchControls(scene, *controller);
     controller->StartRoutine(WatchPauseKey(WeakRef<GamePlayController>(controller)));

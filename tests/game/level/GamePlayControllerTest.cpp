@@ -9,6 +9,8 @@
 #include "game/ball/BallHealth.h"
 #include "game/data/SkinData.h"
 #include "tests/game/level/GamePlayControllerFixture.h"
+#include "game/menu/PopupReceiveSkin.h"
+#include "tests/game/level/InGamePopupsFixture.h"
 
 namespace playtest {
 namespace {
@@ -471,5 +473,89 @@ TEST(GamePlayControllerTest, ASkippedLevelDoesNotPlayOnUnderTheInterstitial) {
     EXPECT_EQ(s.data->GetLastLevelData()->stars, 3);
 }
 
+struct WinShown {
+    int stars, coins;
+    bool winRecorded;  // whether Win had already run when the celebration began
+};
+
+// The celebration comes once per win with the run's tallies: at the start of the ball's exit
+// (so it is on screen during the win sound), or at Win when the level is won without the exit.
+TEST(GamePlayControllerTest, TheWinIsCelebratedOnceWithTheTalliesOfTheRun) {
+    struct Case {
+        const char* name;
+        bool throughTheGate;
+        bool winTwice;
+    } cases[] = {
+        {"the ball rolls out through the gate", true, false},
+        {"won directly", false, false},
+        {"asked to win twice", false, true},
+        {"the exit, then a second Win", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScene s({.level = 5, .frontier = 5});
+        std::vector<WinShown> shown;
+        s.controller->showWin = [&](int stars, int coins) {
+            shown.push_back({stars, coins, s.controller->winStarted()});
+        };
+        s.controller->SetXCoin(2);
+        s.controller->CollectCoin(3, nullptr);
+        s.controller->CollectStar(nullptr);
+        s.controller->CollectStar(nullptr);
+        if (c.throughTheGate)
+            s.ball->Win(nullptr);  // no sound in this scene: Win follows at once
+        else
+            s.controller->Win();
+        if (c.winTwice) s.controller->Win();
+        s.Run(0.5);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].stars, 2);
+        EXPECT_EQ(shown[0].coins, 6);
+        EXPECT_EQ(shown[0].winRecorded, !c.throughTheGate);
+        EXPECT_EQ(s.menuLoads, 1) << "the celebration leaves the way on as it was";
+    }
+}
+
+TEST(GamePlayControllerTest, ALostLevelIsNeverCelebrated) {
+    LevelScene s({.level = 4, .frontier = 4, .lives = 1});
+    int shown = 0;
+    s.controller->showWin = [&shown](int, int) { ++shown; };
+    s.controller->CollectCoin(5, nullptr);
+    s.controller->PauseWhenBallDie();
+    s.controller->BallDie(true);
+    ASSERT_TRUE(s.reviveClose);
+    s.reviveClose();
+    s.controller->Win();  // too late: the level is lost
+    s.controller->SetGameState(GameState::End);
+    s.Run(0.5);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(s.data->GetLastLevelData()->result, GameResult::Lose);
+}
+
 }  // namespace
 }  // namespace playtest
+
+namespace ingame {
+namespace {
+
+using WinCelebrationTest = InGamePopupsTest;
+
+// The pause popup's skip wins with three stars and the coins so far; the celebration shows
+// them before the caged skin's offer, which still opens.
+TEST_F(WinCelebrationTest, ASkipFromThePausePopupIsCelebratedWithThreeStars) {
+    std::vector<std::pair<int, int>> shown;
+    level->showWin = [&shown](int stars, int coins) { shown.emplace_back(stars, coins); };
+    level->CollectCoin(7, nullptr);
+    popups.hub->OpenPopupPause();
+    RunAnimation();
+    Tap(popups.pause->skipButton);
+    EXPECT_TRUE(shown.empty()) << "not before the video is watched";
+    ads->Answer(true);
+    RunAnimation();
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{3, 7}}));
+    EXPECT_TRUE(popups.receiveSkin->IsShowing());
+    EXPECT_EQ(menuLoads, 0);
+}
+
+}  // namespace
+}  // namespace ingame

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraRig.h"
@@ -24,9 +25,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/HideWhileGamepadInUse.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ball/BallController.h"
 #include "game/ball/BallHealth.h"
@@ -405,6 +408,93 @@ TEST(LevelScene, TheHudNamesTheLevelAndTheFirstOneExplainsTheControls) {
         EXPECT_TRUE(hint->activeInHierarchy()) << "long enough to read";
         run.Seconds(1.5);
         EXPECT_FALSE(hint->activeInHierarchy());
+    }
+}
+
+
+// Rolling out through the gate says so: the banner pops in with the run's stars and coins while
+// the win sound plays, keeps growing with time stopped, takes no touch, and goes with the scene.
+TEST(LevelScene, AWinShowsTheBannerUntilTheNextLevelWithoutTakingTouches) {
+    LevelRun run;
+    run.Load(1);
+    GamePlayController* level = GamePlayController::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->starList.size(), 3u);
+    level->CollectStar(nullptr);
+    level->CollectStar(nullptr);
+    level->CollectCoin(4, run.Ball()->gameObject());
+    run.Ball()->Win(nullptr);
+    run.engine.RunFrames(1);
+    ASSERT_EQ(run.active().name(), "Level 1") << "the win sound is still playing";
+    GameObject* banner = nullptr;
+    for (const auto& root : run.active().roots())
+        if (root->name == "WinBanner") banner = root.get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->activeInHierarchy());
+    EXPECT_EQ(banner->Find("Panel/Title")->GetComponent<Text>()->text, "LEVEL COMPLETE!");
+    EXPECT_EQ(banner->Find("Panel/Coins")->GetComponent<Text>()->text, "4");
+    struct StarCase {
+        const char* path;
+        bool lit;
+    } stars[] = {{"Panel/Star0", true}, {"Panel/Star1", true}, {"Panel/Star2", false}};
+    for (const StarCase& c : stars) {
+        SCOPED_TRACE(c.path);
+        GameObject* star = banner->Find(c.path);
+        ASSERT_NE(star, nullptr);
+        EXPECT_EQ(star->GetComponent<UiImage>()->color == Color::white(), c.lit);
+    }
+
+    // Unscaled: a skip wins at time scale 0 and the banner still opens.
+    GameObject* panel = banner->Find("Panel");
+    Time::SetTimeScale(0.0f);
+    run.Seconds(0.6);
+    EXPECT_NEAR(panel->transform().LocalScale().x, 1.0f, 1e-3f);
+    Time::SetTimeScale(1.0f);
+    run.SavePicture("level_1_win_banner.png");
+
+    // Nothing on the banner answers a finger, at its middle or on its title.
+    for (const char* path : {"Panel", "Panel/Title", "Panel/Star1"}) {
+        SCOPED_TRACE(path);
+        const auto corners = banner->Find(path)->GetComponent<RectTransform>()->WorldCorners();
+        const Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        Graphic* hit = UiSystem::Get(run.engine).Raycast(centre);
+        for (GameObject* g = hit ? hit->gameObject() : nullptr; g; g = g->parent()) EXPECT_NE(g, banner);
+    }
+
+    run.Seconds(5.0);
+    EXPECT_EQ(run.active().name(), "Level 2") << "the win goes on as before";
+    for (const auto& root : run.active().roots()) EXPECT_NE(root->name, "WinBanner");
+}
+
+
+// The life counter names what it counts, since its heart is the hit points' heart; none of the
+// top bar's pieces lie on one another.
+TEST(LevelScene, TheLifeCounterIsCaptionedAndTheTopBarDoesNotOverlap) {
+    LevelRun run;
+    run.Load(1);
+    GameObject* hud = nullptr;
+    for (const auto& root : run.active().roots())
+        if (root->name == "Hud") hud = root.get();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->Find("Lives/Caption"), nullptr);
+    EXPECT_EQ(hud->Find("Lives/Caption")->GetComponent<Text>()->text, "LIVES");
+    auto box = [hud](const char* path) {
+        GameObject* go = hud->Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return Rect{};
+        const auto c = go->GetComponent<RectTransform>()->WorldCorners();
+        return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    const std::vector<std::vector<const char*>> groups = {
+        {"Title", "Lives", "Coins"},
+        {"Lives/Caption", "Lives/Icon", "Lives/Value"},
+    };
+    for (const auto& group : groups) {
+        for (size_t i = 0; i < group.size(); ++i) {
+            for (size_t j = i + 1; j < group.size(); ++j) {
+                EXPECT_FALSE(box(group[i]).Overlaps(box(group[j]))) << group[i] << " overlaps " << group[j];
+            }
+        }
     }
 }
 
