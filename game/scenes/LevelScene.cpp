@@ -203,7 +203,7 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
 
 // The win, said in the level: the title, the run's stars and coins, popping in over whatever
 // comes next (the skin offer, the advertisement) until the scene changes. It draws above the HUD
-// and below the popups, and none of it takes a touch. Unscaled: a skip wins at time scale 0.
+// and below the popups, and none of it takes a touch. Unscaled: it opens whatever the time scale.
 constexpr const char* kWinTitle = "LEVEL COMPLETE!";
 constexpr float kWinPopSeconds = 0.45f;
 constexpr float kWinBurstGapSeconds = 0.35f;
@@ -229,6 +229,19 @@ Routine WinBursts(WeakRef<GameObject> banner) {
     }
 }
 
+// A coin drawn by the magnet may land after the ball has gone into the gate: it still counts,
+// so the banner's count follows the run's until the scene goes.
+Routine FollowCoins(WeakRef<GamePlayController> level, WeakRef<Text> label) {
+    for (;;) {
+        co_await NextFrame{};
+        GamePlayController* c = level.Get();
+        Text* t = label.Get();
+        if (!c || !t) co_return;
+        const std::string shown = std::to_string(c->totalCoin);
+        if (t->text != shown) t->SetText(shown);
+    }
+}
+
 void ShowWinBanner(Scene& scene, GamePlayController& controller, int starIcons, int stars, int coins) {
     GameObject* root = CreateScreenCanvas(scene, "WinBanner", kWinBannerOrder)->gameObject();
     GameObject* panel = Picture(root, "Panel", kWinPanelAt, kWinPanelSize, Color::white(), "ui/panel_dark")->gameObject();
@@ -250,6 +263,7 @@ void ShowWinBanner(Scene& scene, GamePlayController& controller, int starIcons, 
     t.SetLocalScale({0, 0, 1});
     Tweens::Scale(t, 1.0f, kWinPopSeconds).SetEase(Ease::OutBack).SetUpdate(true);
     controller.StartRoutine(WinBursts(WeakRef<GameObject>(root)));
+    controller.StartRoutine(FollowCoins(WeakRef<GamePlayController>(&controller), WeakRef<Text>(count)));
 }
 
 // A held touch button: a press calls `operation(false)`, the release `operation(true)`. Each

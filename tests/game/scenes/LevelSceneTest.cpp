@@ -433,6 +433,10 @@ TEST(LevelScene, AWinShowsTheBannerUntilTheNextLevelWithoutTakingTouches) {
     EXPECT_TRUE(banner->activeInHierarchy());
     EXPECT_EQ(banner->Find("Panel/Title")->GetComponent<Text>()->text, "LEVEL COMPLETE!");
     EXPECT_EQ(banner->Find("Panel/Coins")->GetComponent<Text>()->text, "4");
+    // A coin the magnet was drawing lands after the ball went in: it counts, and shows.
+    level->CollectCoin(2, run.Ball()->gameObject());
+    run.engine.RunFrames(1);
+    EXPECT_EQ(banner->Find("Panel/Coins")->GetComponent<Text>()->text, "6");
     struct StarCase {
         const char* path;
         bool lit;
@@ -444,7 +448,7 @@ TEST(LevelScene, AWinShowsTheBannerUntilTheNextLevelWithoutTakingTouches) {
         EXPECT_EQ(star->GetComponent<UiImage>()->color == Color::white(), c.lit);
     }
 
-    // Unscaled: a skip wins at time scale 0 and the banner still opens.
+    // Unscaled: the banner opens even with time stopped.
     GameObject* panel = banner->Find("Panel");
     Time::SetTimeScale(0.0f);
     run.Seconds(0.6);
