@@ -1,6 +1,8 @@
 #include "game/level/Background.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,8 +10,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/level/LevelLoader.h"
+#include "game/level/TiledMap.h"
+#include "game/prefabs/BackgroundPrefab.h"
+#include "tests/game/PictureSupport.h"
+#include "tests/game/level/LevelTestSupport.h"
 
 using namespace rb;
 using rb::game::Background;
@@ -92,5 +105,113 @@ TEST(BackgroundTest, AMissingLayerIsPassedOver) {
     EXPECT_EQ(b.Shown(0), "night/bg");
     EXPECT_EQ(b.Shown(2), "night/house");
 }
+
+// The built levels, drawn headless: a gap in the ground must read as a drop, not as a meadow.
+namespace pits {
+
+using rb::game::GroundLine;
+using rb::game::LevelLoader;
+using rb::game::TiledMap;
+
+std::optional<TiledMap> ShippedMap(int level, const std::string& edit = {}, const std::string& with = {}) {
+    std::string json = rb::game::test::ReadFile(LevelLoader::LevelPath(level)), error;
+    if (!edit.empty()) json.replace(json.find(edit), edit.size(), with);
+    auto map = TiledMap::Parse(json, "level_" + std::to_string(level), error);
+    EXPECT_TRUE(map) << error;
+    return map;
+}
+
+TEST(BackgroundTest, TheGroundLineIsWhereMostColumnsStandNotAPitFloorOrAPlatform) {
+    struct Case {
+        const char* name;
+        int level;
+        std::string edit, with;
+        float line;
+    };
+    const Case cases[] = {
+        {"level 1: gaps and a raised block", 1, "", "", 3.0f},
+        {"level 2: floating platforms", 2, "", "", 3.0f},
+        {"level 3: spike pits keep a one-tile floor", 3, "", "", 3.0f},
+        {"a layer that only draws stands on nothing", 1, R"("name": "ground")", R"("name": "deco")", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto map = ShippedMap(c.level, c.edit, c.with);
+        ASSERT_TRUE(map);
+        EXPECT_FLOAT_EQ(GroundLine(*map), c.line);
+    }
+}
+
+struct LevelPicture {
+    Engine engine{{.deterministic = true}};
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateHeadless(1280, 720);
+    RenderSystem render{engine, device.get()};
+    Camera* camera = nullptr;
+
+    explicit LevelPicture(int level) {
+        PhysicsSettings::Global().ResetToDefaults();
+        PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+        Scene& scene = engine.scenes().CreateEmptyActiveScene("Level " + std::to_string(level));
+        const auto built = LevelLoader::Load(scene, LevelLoader::LevelPath(level));
+        EXPECT_TRUE(built.ok()) << built.error;
+        camera = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    }
+    // The picture with the camera centred on `at`.
+    Image Look(Vector2 at, const std::string& name) {
+        camera->transform().SetPosition({at.x, at.y, -10});
+        engine.RunFrames(1);
+        render.RenderFrame();
+        return rb::game::test::CaptureFrame(render, name);
+    }
+    Rgba8 Pixel(const Image& picture, Vector2 world) const {
+        const Vector2 c = camera->WorldToCanvas(world);
+        const int x = std::clamp(static_cast<int>(c.x), 0, picture.width() - 1);
+        const int y = std::clamp(picture.height() - 1 - static_cast<int>(c.y), 0, picture.height() - 1);
+        return picture.At(x, y);
+    }
+};
+
+int Brightest(Rgba8 p) { return std::max({int{p.r}, int{p.g}, int{p.b}}); }
+
+TEST(BackgroundTest, ABottomlessPitIsDarkBelowTheGroundAndTheSkyStaysAbove) {
+    if (!rb::game::test::LoadBakedAtlases("backgrounds.json")) GTEST_SKIP() << "the art is not baked";
+    // Level 2's first gap: columns 23 to 25, ground top at 3.
+    LevelPicture level(2);
+    const Image picture = level.Look({24.5f, 3.6f}, "level_2_pit");
+    struct Case {
+        const char* name;
+        Vector2 at;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"deep in the pit", {24.5f, 0.5f}, true},
+        {"a tile and a bit under the ground's top", {24.5f, 1.8f}, true},
+        {"the pit's edge column", {23.2f, 1.5f}, true},
+        {"the sky over the pit", {24.5f, 6.5f}, false},
+        {"the backdrop over the ground", {20.0f, 3.3f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rgba8 p = level.Pixel(picture, c.at);
+        if (c.dark) EXPECT_LT(Brightest(p), 50) << int{p.r} << "," << int{p.g} << "," << int{p.b};
+        else EXPECT_GT(Brightest(p), 150) << int{p.r} << "," << int{p.g} << "," << int{p.b};
+    }
+    rb::AtlasLibrary::Get().Clear();
+}
+
+TEST(BackgroundTest, ASpikePitShowsItsSpikesOverTheDark) {
+    if (!rb::game::test::LoadBakedAtlases("backgrounds.json")) GTEST_SKIP() << "the art is not baked";
+    // Level 3's first pit: columns 15 to 17 over a one-tile floor, spikes standing on it.
+    LevelPicture level(3);
+    const Image picture = level.Look({16.5f, 3.6f}, "level_3_spike_pit");
+    EXPECT_LT(Brightest(level.Pixel(picture, {16.5f, 2.0f})), 50) << "over the spikes it is dark";
+    // Some spike along the row a little above the floor stands out clearly against that dark.
+    int brightest = 0;
+    for (float x = 15.05f; x < 18.0f; x += 0.05f) brightest = std::max(brightest, Brightest(level.Pixel(picture, {x, 1.3f})));
+    EXPECT_GT(brightest, 150);
+    rb::AtlasLibrary::Get().Clear();
+}
+
+}  // namespace pits
 
 }  // namespace
