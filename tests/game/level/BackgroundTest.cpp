@@ -13,12 +13,14 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/LevelLoader.h"
+#include "game/level/PitDepthRenderer.h"
 #include "game/level/TiledMap.h"
 #include "game/prefabs/BackgroundPrefab.h"
 #include "tests/game/PictureSupport.h"
@@ -139,6 +141,45 @@ TEST(BackgroundTest, TheGroundLineIsWhereMostColumnsStandNotAPitFloorOrAPlatform
         auto map = ShippedMap(c.level, c.edit, c.with);
         ASSERT_TRUE(map);
         EXPECT_FLOAT_EQ(GroundLine(*map), c.line);
+    }
+}
+
+TEST(BackgroundTest, PitDepthIsSolidBelowItsFadeAndClearAtItsTop) {
+    struct Case {
+        const char* name;
+        Rect band;
+        float fade;
+        size_t vertices;
+        float solidTop;  // where the fade starts, world units
+    };
+    const Case cases[] = {
+        {"a solid part under a one-unit fade", {-2, -12, 4, 15}, 1.0f, 12, 2.0f},
+        {"a fade taller than the band fades all of it", {-2, 0, 4, 0.5f}, 3.0f, 6, 0.0f},
+        {"no fade is one solid block", {-2, 0, 4, 3}, 0.0f, 6, 3.0f},
+        {"an empty band draws nothing", {-2, 0, 4, 0}, 1.0f, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine{{.deterministic = true}};
+        Scene& scene = engine.scenes().CreateEmptyActiveScene("Depth");
+        GameObject* go = scene.CreateObject("pit_depth");
+        go->transform().SetPosition({10, 0});
+        auto* r = go->AddComponent<rb::game::PitDepthRenderer>();
+        r->band = c.band;
+        r->fadeUnits = c.fade;
+        DrawList list;
+        r->Draw(list);
+        ASSERT_EQ(list.vertices().size(), c.vertices);
+        EXPECT_EQ(r->WorldBounds().has_value(), c.vertices > 0);
+        const float top = c.band.y + c.band.height;
+        for (const Vertex2D& v : list.vertices()) {
+            EXPECT_GE(v.position.x, 8.0f);
+            EXPECT_LE(v.position.x, 12.0f);
+            if (v.position.y <= c.solidTop + 1e-4f) EXPECT_FLOAT_EQ(v.color.a, 1.0f) << "at " << v.position.y;
+            else EXPECT_FLOAT_EQ(v.color.a, 0.0f) << "at " << v.position.y;
+            EXPECT_LE(v.position.y, top + 1e-4f);
+            EXPECT_GE(v.position.y, c.band.y - 1e-4f);
+        }
     }
 }
 
