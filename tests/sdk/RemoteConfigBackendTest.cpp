@@ -151,10 +151,10 @@ TEST_F(RemoteConfigBackendTest, ASecondFetchWhileOneIsPendingFailsAndTheStatusSa
     b->FetchAsync(12, [&](FetchTaskOutcome o) { first = o; });
     EXPECT_EQ(b->Info().lastFetchStatus, LastFetchStatus::Pending);
     std::optional<FetchTaskOutcome> second;
-    b->FetchAsync(12, [&](FetchTaskOutcome o) {
-        second = o;
-        EXPECT_EQ(b->Info().lastFetchStatus, LastFetchStatus::Pending);
-    });
+    b->FetchAsync(12, [&](FetchTaskOutcome o) { second = o; });
+    // The status changes only when the main thread runs the first fetch's completion, so it must
+    // still say pending here; at the second's callback the first may already have finished.
+    EXPECT_EQ(b->Info().lastFetchStatus, LastFetchStatus::Pending);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while ((!first || !second) && std::chrono::steady_clock::now() < deadline) queue.Drain();
     EXPECT_EQ(second, FetchTaskOutcome::Faulted);
