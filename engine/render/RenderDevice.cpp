@@ -182,9 +182,10 @@ void RenderDevice::Draw(const DrawList& list, const PixelMap& toPixels) {
         p.list = list;
         p.toPixels = toPixels;
         p.textureIds.clear();
-        for (const DrawItem& item : list.items()) p.textureIds.push_back(item.texture ? item.texture->id() : 0);
-        for (const DrawItem& item : list.items())
+        for (const DrawItem& item : list.items()) {
+            p.textureIds.push_back(item.texture ? item.texture->id() : 0);
             if (item.texture && item.indexCount) ++d.drawCalls;
+        }
         return;
     }
     d.vertices.resize(src.size());

@@ -411,7 +411,6 @@ TEST(LevelScene, TheHudNamesTheLevelAndTheFirstOneExplainsTheControls) {
     }
 }
 
-
 // Rolling out through the gate says so: the banner pops in with the run's stars and coins while
 // the win sound plays, keeps growing with time stopped, takes no touch, and goes with the scene.
 TEST(LevelScene, AWinShowsTheBannerUntilTheNextLevelWithoutTakingTouches) {
