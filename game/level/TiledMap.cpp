@@ -100,7 +100,8 @@ public:
     }
 
 private:
-    static constexpr int kMaxGroupDepth = 16;  // far beyond what a level needs; stops runaway recursion
+    static constexpr int kMaxGroupDepth = 16;
+    static constexpr size_t kMaxPathPoints = 4096;  // a level path has a handful; stops a runaway list  // far beyond what a level needs; stops runaway recursion
 
     bool Fail(const std::string& what) {
         error_ = map_.path_ + ": " + what;
@@ -347,6 +348,10 @@ private:
         else if (flag("ellipse")) obj.shape = ObjectShape::Ellipse;
         else if (o.contains("polygon")) obj.shape = ObjectShape::Polygon;
         else if (o.contains("polyline")) obj.shape = ObjectShape::Polyline;
+        if (obj.shape == ObjectShape::Polygon || obj.shape == ObjectShape::Polyline) {
+            const char* key = obj.shape == ObjectShape::Polygon ? "polygon" : "polyline";
+            if (!ReadPoints(o[key], obj, where + ": '" + key + "'")) return false;
+        }
         else if (o.contains("text")) obj.shape = ObjectShape::Text;
         if (o.contains("gid")) {
             const json& g = o["gid"];
@@ -358,6 +363,22 @@ private:
             if (const TilesetTile* tile = map_.TileFor(obj.gid); tile && obj.className.empty()) obj.className = tile->className;
         }
         return ReadProperties(o, obj.properties, where);
+    }
+
+    bool ReadPoints(const json& list, MapObject& obj, const std::string& where) {
+        if (!list.is_array()) return Fail(where + " is not a list of points");
+        if (list.size() > kMaxPathPoints)
+            return Fail(where + " has " + std::to_string(list.size()) + " points, more than " +
+                        std::to_string(kMaxPathPoints));
+        obj.points.reserve(list.size());
+        for (const auto& p : list) {
+            if (!p.is_object()) return Fail(where + ": a point is not an object");
+            Vector2 v;
+            if (!p.contains("x") || !p.contains("y")) return Fail(where + ": a point needs x and y");
+            if (!FloatField(p, "x", v.x, where) || !FloatField(p, "y", v.y, where)) return false;
+            obj.points.push_back(v);
+        }
+        return true;
     }
 
     bool CheckGids() {
@@ -457,6 +478,17 @@ Vector2 TiledMap::WorldCenter(const MapObject& o) const {
     // In Tiled's y-down frame this turns clockwise on screen, as Tiled does.
     const Vector2 offset{dx * c - dy * s, dx * s + dy * c};
     return ToWorld({o.x + offset.x, o.y + offset.y});
+}
+
+std::vector<Vector2> TiledMap::WorldPath(const MapObject& o) const {
+    std::vector<Vector2> out;
+    if (o.shape != ObjectShape::Polyline && o.shape != ObjectShape::Polygon) return out;
+    // Tiled turns the corners clockwise on screen about the object's (x, y), as in WorldCenter.
+    const float rad = o.rotation * kDeg2Rad;
+    const float c = std::cos(rad), s = std::sin(rad);
+    out.reserve(o.points.size());
+    for (const Vector2& p : o.points) out.push_back(ToWorld({o.x + p.x * c - p.y * s, o.y + p.x * s + p.y * c}));
+    return out;
 }
 
 Vector2 TiledMap::WorldSize(const MapObject& o) const { return {PixelsToUnits(o.width), PixelsToUnits(o.height)}; }

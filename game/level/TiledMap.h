@@ -51,6 +51,8 @@ struct MapObject {
     float rotation = 0;      // degrees, clockwise as Tiled shows it
     ObjectShape shape = ObjectShape::Rectangle;
     uint32_t gid = 0;        // tile objects, flip bits cleared
+    // Polyline and polygon corners, px from (x, y) before the object's rotation.
+    std::vector<Vector2> points;
     bool visible = true;
     PropertyMap properties;
     std::string layerName;
@@ -133,6 +135,9 @@ public:
     Vector2 WorldCenter(const MapObject& object) const;
     // Size in world units.
     Vector2 WorldSize(const MapObject& object) const;
+    // A polyline's or polygon's corners in world units, its rotation applied, in map order (a
+    // polygon is not closed by repeating its first corner). Empty for other shapes.
+    std::vector<Vector2> WorldPath(const MapObject& object) const;
     // Counter-clockwise degrees, as the engine's transforms turn.
     static float WorldRotation(const MapObject& object) { return -object.rotation; }
 

@@ -73,6 +73,45 @@ TEST(TiledMap, ObjectCentresInWorldUnitsWithYUp) {
     EXPECT_FLOAT_EQ(TiledMap::WorldRotation(*map->FindObject(4)), -90.0f);
 }
 
+TEST(TiledMap, PathsInWorldUnitsWithTheirRotation) {
+    struct Case {
+        const char* name;
+        json object;
+        ObjectShape shape;
+        std::vector<Vector2> path;
+    };
+    const json corners = json::array({{{"x", 0}, {"y", 0}}, {{"x", 64}, {"y", 0}}, {{"x", 64}, {"y", -32}}});
+    const std::vector<Case> cases = {
+        {"polyline from its anchor", {{"x", 32}, {"y", 128}, {"polyline", corners}}, ObjectShape::Polyline,
+         {{1, 1}, {3, 1}, {3, 2}}},
+        // Turned 90° clockwise on screen about its anchor: right becomes down, up becomes right.
+        {"polygon turned 90 degrees", {{"x", 32}, {"y", 64}, {"rotation", 90}, {"polygon", corners}}, ObjectShape::Polygon,
+         {{1, 3}, {1, 1}, {2, 1}}},
+        {"rectangle has no path", {{"x", 32}, {"y", 32}, {"width", 32}, {"height", 32}}, ObjectShape::Rectangle, {}},
+    };
+    json objects = json::array();
+    int id = 1;
+    for (const Case& c : cases) {
+        json o = c.object;
+        o["id"] = id++;
+        objects.push_back(o);
+    }
+    std::string error;
+    auto map = ParseOrFail(MapWith(objects), error);
+    ASSERT_TRUE(map) << error;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const MapObject& o = *map->FindObject(static_cast<int>(i + 1));
+        EXPECT_EQ(o.shape, cases[i].shape);
+        const std::vector<Vector2> path = map->WorldPath(o);
+        ASSERT_EQ(path.size(), cases[i].path.size());
+        for (size_t k = 0; k < path.size(); ++k) {
+            EXPECT_NEAR(path[k].x, cases[i].path[k].x, 1e-4f) << "point " << k;
+            EXPECT_NEAR(path[k].y, cases[i].path[k].y, 1e-4f) << "point " << k;
+        }
+    }
+}
+
 TEST(TiledMap, ReadsEveryPropertyType) {
     json props = json::array({
         {{"name", "s"}, {"type", "string"}, {"value", "hello"}},
@@ -199,6 +238,13 @@ TEST(TiledMap, RejectsUnsupportedForms) {
          "rectangles"},
         {"object id zero", [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 0}}}); }, "not positive"},
         {"infinite rotation", [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 1}, {"rotation", 1e300}}}); }, "out of range"},
+        {"polyline not a list", [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 1}, {"polyline", 3}}}); }, "not a list of points"},
+        {"polygon point without y",
+         [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 1}, {"polygon", json::array({{{"x", 1}}})}}}); },
+         "needs x and y"},
+        {"polyline point as text",
+         [](json& m) { m["layers"][0]["objects"] = json::array({{{"id", 1}, {"polyline", json::array({{{"x", "1"}, {"y", 0}}})}}}); },
+         "not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
