@@ -19,7 +19,11 @@
 
 namespace rb::game::test {
 
-inline std::filesystem::path FixtureDir() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+// From the content folder, not __FILE__: a compiler cache with a base folder makes __FILE__
+// relative to the build folder, which the tests do not run in.
+inline std::filesystem::path FixtureDir() {
+    return std::filesystem::path(RB_CONTENT_DIR).parent_path() / "tests" / "game" / "level" / "fixtures";
+}
 
 inline std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
