@@ -171,6 +171,9 @@ void BallMovement::Update() {
                     const float step = decceleration * dt;
                     float vx = std::fabs(v.x) <= step ? 0.0f : v.x - std::copysign(step, v.x);
                     body->SetVelocity({vx, v.y});
+                    // The spin slows with the body: a ball still spinning at full speed would have
+                    // the ground's friction turn the spin back into speed and roll on for metres.
+                    if (v.x != 0) body->SetAngularVelocity(body->angularVelocity() * (vx / v.x));
                 }
             }
         }

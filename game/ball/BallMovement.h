@@ -24,7 +24,7 @@ public:
     // Tuning; the prefab fills these from content/ball/ball.json.
     float moveSpeed = 7.5f;           // units/s: the drive adds speed below this
     float acceleration = 55.0f;       // units/s²
-    float decceleration = 30.0f;      // units/s²: brake after release
+    float decceleration = 70.0f;      // units/s²: brake after release
     float deccelTime = 0.12f;         // s: brake window
     float jumpForce = 11.0f;          // units/s
     float jumpCutMultiple = 0.5f;     // share of the rise taken away per frame once released

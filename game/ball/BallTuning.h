@@ -17,7 +17,7 @@ struct BallTuning {
     // Movement.
     float moveSpeed = 7.5f;         // units/s
     float acceleration = 55.0f;     // units/s²
-    float decceleration = 30.0f;    // units/s²
+    float decceleration = 70.0f;    // units/s²
     float deccelTime = 0.12f;       // s
     float jumpForce = 11.0f;        // units/s
     float jumpCutMultiple = 0.5f;

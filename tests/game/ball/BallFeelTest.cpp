@@ -14,6 +14,8 @@ struct Feel {
     float holdApex = 0;          // units, jump held
     double riseTime = 0, fallTime = 0;  // s of the held jump, up and back down to the floor
     float jumpDistance = 0;      // units from take-off to landing at top speed, jump held
+    float stopDistance = 0;      // units rolled after the direction is released at top speed
+    double stopTime = -1;        // s from the release until the ball stands
 };
 
 float Apex(bool hold) {
@@ -70,6 +72,21 @@ Feel Measure() {
         f.fallTime = frames / 60.0 - f.riseTime;
         f.jumpDistance = s.position().x - takeOffX;
     }
+    {
+        BallScene s;
+        s.Floor(-5, 200);
+        s.MakeBall();
+        s.Settle();
+        s.controller->MoveRight(false);
+        s.Run(1.0);
+        const float releaseX = s.position().x;
+        s.controller->MoveRight(true);
+        for (int i = 1; i <= BallScene::Frames(5.0); ++i) {
+            s.engine.RunFrames(1);
+            if (f.stopTime < 0 && std::fabs(s.velocity().x) < 0.05f) f.stopTime = i / 60.0;
+        }
+        f.stopDistance = s.position().x - releaseX;
+    }
     return f;
 }
 
@@ -79,12 +96,19 @@ Feel Measure() {
 // movement rules that moves them must be deliberate: update the figures with it.
 TEST(BallFeel, TheTunedFiguresHold) {
     const Feel f = Measure();
-    std::printf("time to top speed %.3f s, tap apex %.3f, hold apex %.3f, rise %.3f s, fall %.3f s, jump %.3f\n",
-                f.timeToTopSpeed, f.tapApex, f.holdApex, f.riseTime, f.fallTime, f.jumpDistance);
+    std::printf("time to top speed %.3f s, tap apex %.3f, hold apex %.3f, rise %.3f s, fall %.3f s, jump %.3f, "
+                "stop %.3f in %.3f s\n",
+                f.timeToTopSpeed, f.tapApex, f.holdApex, f.riseTime, f.fallTime, f.jumpDistance, f.stopDistance,
+                f.stopTime);
     EXPECT_NEAR(f.timeToTopSpeed, 0.150, 0.01);  // nine frames
     EXPECT_NEAR(f.tapApex, 0.346f, 0.03f);
     EXPECT_NEAR(f.holdApex, 2.083f, 0.05f);
     EXPECT_NEAR(f.jumpDistance, 6.069f, 0.15f);
+    // Released at top speed the ball stands within about a unit, inside the brake window.
+    EXPECT_NEAR(f.stopDistance, 0.422f, 0.05f);
+    EXPECT_LT(f.stopDistance, 1.0f);
+    EXPECT_GT(f.stopTime, 0);
+    EXPECT_LE(f.stopTime, BallScene::ContentTuning().deccelTime + 0.01);
 }
 
 TEST(BallFeel, TapIsClearlyLowerThanHoldAndFallsAreHeavier) {
