@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/prefabs/BackgroundPrefab.h"
 #include "game/prefabs/LevelObjectPrefabs.h"
+#include "game/prefabs/LevelSupportPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
 #include "game/prefabs/TerrainPrefab.h"
 
@@ -80,6 +81,7 @@ void RegisterGamePrefabs(PrefabRegistry& registry) {
     RegisterTerrainPrefab(registry);
     RegisterBackgroundPrefab(registry);
     RegisterLevelObjectPrefabs(registry);
+    RegisterLevelSupportPrefabs(registry);
 }
 
 }  // namespace rb::game

@@ -1,0 +1,55 @@
+#include "game/prefabs/PrefabParts.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/LoadContext.h"
+#include "game/level/TiledMap.h"
+
+namespace rb::game {
+namespace {
+constexpr float kMinAreaSide = 0.1f;  // world units; a point object gets this much area
+}
+
+GameObject* PlaceObject(Scene& scene, const MapObject& o, LoadContext& ctx, const char* defaultName, const char* layer,
+                        bool turned) {
+    GameObject* go = scene.CreateObject(o.name.empty() ? defaultName : o.name);
+    go->SetLayer(std::max(0, Physics2D::NameToLayer(layer)));
+    go->transform().SetPosition(ctx.map().WorldCenter(o));
+    if (turned) go->transform().SetEulerAngles({0, 0, TiledMap::WorldRotation(o)});
+    return go;
+}
+
+Collider2D* MapRectTrigger(GameObject* go, const MapObject& o, LoadContext& ctx) {
+    const Vector2 size = ctx.map().WorldSize(o);
+    auto* box = go->AddComponent<BoxCollider2D>();
+    box->SetSize({std::max(size.x, kMinAreaSide), std::max(size.y, kMinAreaSide)});
+    box->SetTrigger(true);
+    return box;
+}
+
+uint32_t BallLayerMask() {
+    const int layer = Physics2D::NameToLayer("Ball");
+    return layer < 0 ? 0u : 1u << layer;
+}
+
+SpriteRenderer* MapPicture(GameObject* go, const char* region, int order, std::optional<Vector2> stretchTo) {
+    if (AtlasLibrary::Get().AtlasCount() == 0) return nullptr;
+    SpriteRef sprite = AtlasLibrary::Get().FindSprite(region);
+    if (!sprite) return nullptr;
+    auto* renderer = go->AddComponent<SpriteRenderer>();
+    renderer->sprite = std::move(sprite);
+    renderer->sortingOrder = order;
+    if (stretchTo) {
+        renderer->drawMode = SpriteDrawMode::Stretched;
+        renderer->size = *stretchTo;
+    }
+    return renderer;
+}
+
+}  // namespace rb::game

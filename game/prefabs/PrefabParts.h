@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces that the level-object factories share: placing an object where the map put it,
+// the map rectangle as a trigger area, a picture from the baked art.
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace rb {
+class Collider2D;
+class GameObject;
+class Scene;
+class SpriteRenderer;
+}  // namespace rb
+
+namespace rb::game {
+
+class LoadContext;
+struct MapObject;
+
+// A root object named after the map object (or `defaultName`) at its centre on `layer`,
+// turned as the map turns it when `turned`.
+GameObject* PlaceObject(Scene& scene, const MapObject& o, LoadContext& ctx, const char* defaultName, const char* layer,
+                        bool turned = true);
+// The map object's rectangle as a trigger area on `go`, so a designer sizes it in the editor.
+Collider2D* MapRectTrigger(GameObject* go, const MapObject& o, LoadContext& ctx);
+// The mask of the ball's own layer.
+uint32_t BallLayerMask();
+// A picture from the baked art; none in scenes built without art (tests, tools), so they stay
+// bare rather than filling the log with missing regions.
+SpriteRenderer* MapPicture(GameObject* go, const char* region, int order, std::optional<Vector2> stretchTo = {});
+
+}  // namespace rb::game
