@@ -19,6 +19,7 @@
 #include "game/objects/Coin.h"
 #include "game/objects/ExitGate.h"
 #include "game/objects/Star.h"
+#include "game/prefabs/PrefabParts.h"
 #include "game/prefabs/PrefabRegistry.h"
 
 namespace rb::game {
@@ -62,20 +63,8 @@ void Relay(GameObject* go, const char* operation) {
     go->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(go, operation);
 }
 
-// The object's picture from the baked art. Scenes built without art (tests, tools) stay bare
-// rather than filling the log with missing-region lines.
 SpriteRenderer* Picture(GameObject* go, const char* region, int order, std::optional<Vector2> stretchTo = {}) {
-    if (AtlasLibrary::Get().AtlasCount() == 0) return nullptr;
-    SpriteRef sprite = AtlasLibrary::Get().FindSprite(region);
-    if (!sprite) return nullptr;
-    auto* renderer = go->AddComponent<SpriteRenderer>();
-    renderer->sprite = std::move(sprite);
-    renderer->sortingOrder = order;
-    if (stretchTo) {
-        renderer->drawMode = SpriteDrawMode::Stretched;
-        renderer->size = *stretchTo;
-    }
-    return renderer;
+    return MapPicture(go, region, order, stretchTo);
 }
 
 GameObject* HiddenChild(Scene& scene, GameObject* parent, const char* name) {
