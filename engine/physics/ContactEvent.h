@@ -33,6 +33,7 @@ public:
 
     template <class T>
     void Add(const std::string& name, void (T::*fn)(Arg)) {
+        probes_[name].push_back([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
         ops_[name].push_back([fn](Component& c, Arg arg) {
             auto* t = dynamic_cast<T*>(&c);
             if (!t) return false;
@@ -41,6 +42,16 @@ public:
         });
     }
     bool Known(std::string_view name) const { return ops_.count(std::string(name)) > 0; }
+    // Whether a component of obj takes the operation (a level's wiring checks this at load).
+    bool Has(const GameObject& obj, std::string_view name) const {
+        auto it = ops_.find(std::string(name));
+        if (it == ops_.end()) return false;
+        for (const auto& c : obj.components())
+            if (!c->IsDestroyed())
+                for (const auto& probe : probes_.at(it->first))
+                    if (probe(*c)) return true;
+        return false;
+    }
 
     // Calls the operation on the first component of obj that has it; false when none does.
     bool Call(GameObject& obj, std::string_view name, Arg arg) const {
@@ -57,6 +68,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::vector<std::function<bool(Component&, Arg)>>> ops_;
+    std::unordered_map<std::string, std::vector<std::function<bool(const Component&)>>> probes_;
 };
 
 template <class Arg>

@@ -94,7 +94,14 @@ void LoadContext::ResolveObject(const MapObject& from, std::string property, std
 }
 
 void LoadContext::BindEvent(const MapObject& from, std::string property, SceneEvent& event) {
-    events_.push_back({&from, std::move(property), &event});
+    BindCalls(from, std::move(property), event.calls, [](const GameObject& target, std::string_view operation) {
+        return OperationRegistry::Global().Has(target, operation);
+    });
+}
+
+void LoadContext::BindCalls(const MapObject& from, std::string property, std::vector<PersistentCall>& calls,
+                            CallCheck accepts) {
+    events_.push_back({&from, std::move(property), &calls, accepts});
 }
 
 std::string LoadContext::Where(const MapObject& object) const {
@@ -168,12 +175,12 @@ bool LoadContext::BindOne(const PendingEvent& pending) {
             Fail(from, pending.property, "names target '" + std::string(targetName) + "', which is not an object on this map");
             return false;
         }
-        if (!OperationRegistry::Global().Has(*target, operation)) {
+        if (!pending.accepts(*target, operation)) {
             Fail(from, pending.property, "calls '" + operation + "' on '" + std::string(targetName) +
                                              "', which has no such operation");
             return false;
         }
-        pending.event->calls.push_back({WeakRef<GameObject>(target), operation, ParseArgument(argText)});
+        pending.calls->push_back({WeakRef<GameObject>(target), operation, ParseArgument(argText)});
     }
     return true;
 }

@@ -15,6 +15,7 @@ namespace rb {
 class GameObject;
 class Scene;
 class SceneEvent;
+struct PersistentCall;
 }
 
 namespace rb::game {
@@ -51,6 +52,10 @@ public:
     // text. An unknown target or an operation the target lacks stops the load.
     // `event` must outlive the load (a field of a component the factory made).
     void BindEvent(const MapObject& from, std::string property, SceneEvent& event);
+    // The same for any list of wired calls (a relay's contact events): `accepts` says whether
+    // the target can take the operation.
+    using CallCheck = bool (*)(const GameObject& target, std::string_view operation);
+    void BindCalls(const MapObject& from, std::string property, std::vector<PersistentCall>& calls, CallCheck accepts);
 
     // Stops the load with "<file>: object 12 'gate2' (Lever): property 'x' <message>".
     // An empty property leaves the property part out.
@@ -75,7 +80,8 @@ private:
     struct PendingEvent {
         const MapObject* from;
         std::string property;
-        SceneEvent* event;
+        std::vector<PersistentCall>* calls;
+        CallCheck accepts;
     };
     GameObject* FindTarget(std::string_view nameOrId) const;
     bool BindOne(const PendingEvent& pending);

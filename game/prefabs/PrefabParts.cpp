@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -10,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/LoadContext.h"
 #include "game/level/TiledMap.h"
+#include "game/services/SimpleAudio.h"
 
 namespace rb::game {
 namespace {
@@ -50,6 +53,24 @@ SpriteRenderer* MapPicture(GameObject* go, const char* region, int order, std::o
         renderer->size = *stretchTo;
     }
     return renderer;
+}
+
+AudioClipRef MapClip(const MapObject& o, LoadContext& ctx, const char* property, bool& ok) {
+    const std::string name = ctx.GetString(o, property);
+    if (name.empty()) return {};
+    const ClipLibrary& clips = AudioSystem::Instance().clips();
+    AudioClipRef clip = clips.Find(name);
+    if (!clip && clips.Count() > 0) {
+        ctx.Fail(o, property, "names sound '" + name + "', which content/audio does not describe");
+        ok = false;
+    }
+    return clip;
+}
+
+SimpleAudio* MapSoundPlayer(Scene& scene, GameObject* parent, AudioClipRef clip) {
+    GameObject* go = scene.CreateObject("Sound", parent);
+    go->AddComponent<AudioSource>()->clip = std::move(clip);
+    return go->AddComponent<SimpleAudio>();
 }
 
 }  // namespace rb::game

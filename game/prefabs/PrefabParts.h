@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 
 namespace rb {
@@ -16,6 +17,7 @@ class SpriteRenderer;
 namespace rb::game {
 
 class LoadContext;
+class SimpleAudio;
 struct MapObject;
 
 // A root object named after the map object (or `defaultName`) at its centre on `layer`,
@@ -29,5 +31,12 @@ uint32_t BallLayerMask();
 // A picture from the baked art; none in scenes built without art (tests, tools), so they stay
 // bare rather than filling the log with missing regions.
 SpriteRenderer* MapPicture(GameObject* go, const char* region, int order, std::optional<Vector2> stretchTo = {});
+
+// A sound clip named by a string property; null when the property is absent. A name the
+// game's sounds lack stops the load, unless no sounds are loaded at all (tests, tools).
+// `ok` turns false on that failure.
+AudioClipRef MapClip(const MapObject& o, LoadContext& ctx, const char* property, bool& ok);
+// A sound player on its own child: a player that stops switches its object off.
+SimpleAudio* MapSoundPlayer(Scene& scene, GameObject* parent, AudioClipRef clip = {});
 
 }  // namespace rb::game

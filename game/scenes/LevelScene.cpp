@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraCinematics.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/CameraShake.h"
 #include "engine/camera/ScreenTransition.h"
@@ -86,6 +87,8 @@ GameObject* CreateCamera(Scene& scene, Vector3 at, const Rect& mapBounds) {
     // Past the map's sides and floor there is nothing drawn; above it is sky.
     rig->levelBounds = mapBounds;
     cam->AddComponent<CameraShake>();
+    // The cut-scene player a map's CinematicView flies the camera with.
+    cam->AddComponent<CameraCinematics>();
     return cam;
 }
 
