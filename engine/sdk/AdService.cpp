@@ -9,12 +9,17 @@ namespace rb::sdk {
 template <class Ad>
 void AdService::LoadLater(const std::shared_ptr<Ad>& ad) {
     std::string outcome = DrawLoadOutcome();
+    {
+        std::lock_guard lock(ad->mutex_);
+        ad->loading_ = true;
+    }
     std::weak_ptr<Ad> weak = ad;
     Post(settings().loadDelaySeconds, [weak, outcome] {
         auto self = weak.lock();
         if (!self) return;
         {
             std::lock_guard lock(self->mutex_);
+            self->loading_ = false;
             if (self->destroyed_) return;
             self->loaded_ = outcome.empty();
         }
@@ -38,6 +43,11 @@ void FullScreenAd::Load(const AdRequest&) {
 bool FullScreenAd::IsLoaded() const {
     std::lock_guard lock(mutex_);
     return loaded_ && !destroyed_;
+}
+
+bool FullScreenAd::IsLoading() const {
+    std::lock_guard lock(mutex_);
+    return loading_ && !destroyed_;
 }
 
 void FullScreenAd::Show() {

@@ -57,6 +57,8 @@ public:
 
     void Load(const AdRequest& request);
     bool IsLoaded() const;
+    // A load has been asked for and has not yet answered.
+    bool IsLoading() const;
     // Shows the card; the ad is used up whether or not it is watched.
     void Show();
     // No event fires after this.
@@ -72,6 +74,7 @@ private:
     std::string unitId_;
     mutable std::mutex mutex_;
     bool loaded_ = false;
+    bool loading_ = false;
     bool destroyed_ = false;
 };
 
@@ -99,7 +102,7 @@ private:
     int width_, height_;
     Position position_;
     mutable std::mutex mutex_;
-    bool loaded_ = false, visible_ = false, destroyed_ = false;
+    bool loaded_ = false, loading_ = false, visible_ = false, destroyed_ = false;
 };
 
 class AdService {

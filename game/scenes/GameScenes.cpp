@@ -19,6 +19,7 @@
 #include "game/scenes/LoadingSettings.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/PopupLayer.h"
+#include "game/services/AdCardView.h"
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
 
@@ -67,7 +68,10 @@ void BuildServiceFacades(Scene& scene) {
     MakeLongLived<RemoteConfigManager>(scene, "RemoteConfigManager");
     MakeLongLived<LogEventManager>(scene, "LogEventManager");
     // It reaches each scene's popup owner and the analytics facade through their Instance.
-    MakeLongLived<AdManager>(scene, "AdManager");
+    if (!AdManager::Instance()) {
+        MakeLongLived<AdManager>(scene, "AdManager");
+        AdCardView::Build(scene);
+    }
     // Sets up its channels and plans the come-back reminder when it starts.
     MakeLongLived<MobileNotification>(scene, "MobileNotification");
 }

@@ -24,15 +24,14 @@ void AdManager::Start() {
     } else if (clientKind == AdClientKind::Editor) {
         _adClient = std::make_unique<EditorAdClient>();
     } else {
-        _service = &sdk::AdService::Instance();
-        _adClient = std::make_unique<SdkAdClient>(scene()->engine(), *_service);
+        _adClient = std::make_unique<SdkAdClient>(scene()->engine(), sdk::AdService::Instance());
     }
     if (_adClient) _adClient->Initialized();
 }
 
 void AdManager::Update() {
     // The card counts down in real time: an ad keeps playing while the game is paused.
-    if (_service) _service->Tick(Time::unscaledDeltaTime());
+    if (_adClient) _adClient->Tick(Time::unscaledDeltaTime());
 }
 
 DateTime AdManager::Now() const { return DateTime::Now(scene()->engine().clock()); }
@@ -101,6 +100,8 @@ void AdManager::ShowRewardedAd(const std::string& location, std::function<void()
         if (adResult) adResult();
         return;
     }
+    // A second tap while a video is on its way or up: the first one keeps the screen and the reward.
+    if (_rewardedInProgress || (_adClient && _adClient->Card().showing)) return;
     LogEvent("ads_reward_click", {{"reward_for", location}});
     if (!Online()) {
         if (showNoInternet) showNoInternet();
@@ -110,28 +111,37 @@ void AdManager::ShowRewardedAd(const std::string& location, std::function<void()
         return;
     }
     if (!_adClient || !_adClient->IsRewardVideoLoaded()) {
-        if (showToast) showToast(kNoAdToast);
-        else if (PopupController* popups = PopupController::Instance()) popups->ShowToast(kNoAdToast);
-        else Log::Info(std::string("Toast: ") + kNoAdToast);
+        ShowToast(kNoAdToast);
         LogEvent("ads_reward_fail", {{"cause", "no_ad"}});
         return;
     }
+    // One outcome per shown video: the client reports a watched one twice (earned, then closed),
+    // and only the first report counts.
     auto pending = std::make_shared<std::function<void()>>(std::move(adResult));
+    auto settled = std::make_shared<bool>(false);
+    _rewardedInProgress = true;
     WeakRef<AdManager> self(this);
-    _adClient->ShowRewardVideo([self, pending](bool rewarded) {
-        if (!self) return;
+    _adClient->ShowRewardVideo([self, pending, settled](bool rewarded) {
+        if (*settled || !self) return;
+        *settled = true;
+        self->_rewardedInProgress = false;
         if (rewarded) {
-            // A video pays once, even if its client were to report the reward twice.
             auto reward = std::move(*pending);
             *pending = nullptr;
-            if (!reward) return;
             self->_lastTimeInterstitialShow = self->Now();
-            reward();
+            if (reward) reward();
             if (self) self->LogEvent("ads_reward_complete");
         } else {
+            self->ShowToast(kClosedEarlyToast);
             self->LogEvent("ads_reward_fail", {{"cause", "not_complete"}});
         }
     });
+}
+
+void AdManager::ShowToast(const std::string& text) {
+    if (showToast) showToast(text);
+    else if (PopupController* popups = PopupController::Instance()) popups->ShowToast(text);
+    else Log::Info("Toast: " + text);
 }
 
 }  // namespace rb::game

@@ -14,10 +14,6 @@
 #include "engine/core/InstanceSlot.h"
 #include "game/services/IAdClient.h"
 
-namespace rb::sdk {
-class AdService;
-}
-
 namespace rb::game {
 
 enum class AdClientKind { Sdk, Editor };
@@ -39,6 +35,7 @@ public:
     std::function<void(const std::string&, const EventParams&)> logEvent;  // LogEventManager.LogEvent
 
     static constexpr const char* kNoAdToast = "Ads is still coming. Please try again later.";
+    static constexpr const char* kClosedEarlyToast = "The video was closed early: no reward.";
 
     void Awake() override;
     void Start() override;
@@ -50,20 +47,23 @@ public:
     // adResult runs exactly once: after the interstitial, or at once when none is shown.
     void ShowInterstitialAd(std::function<void()> adResult);
     bool IsInterstitialAvailableToShow();
-    // adResult runs only when the reward is earned, and at most once per request.
+    // adResult runs only when the reward is earned, and at most once per request. While a video
+    // is on its way or on screen a further request starts nothing.
     void ShowRewardedAd(const std::string& location, std::function<void()> adResult);
 
     IAdClient* client() const { return _adClient.get(); }
+    bool rewardedInProgress() const { return _rewardedInProgress; }
     int countLevel() const { return _countLevel; }
     const DateTime& lastTimeInterstitialShow() const { return _lastTimeInterstitialShow; }
 
 private:
     bool Online() const;
     void LogEvent(const std::string& name, const EventParams& params = {});
+    void ShowToast(const std::string& text);
     DateTime Now() const;
 
     std::unique_ptr<IAdClient> _adClient;
-    sdk::AdService* _service = nullptr;  // ticked while the sdk client is in use
+    bool _rewardedInProgress = false;  // from the show until its one outcome
     DateTime _lastTimeInterstitialShow = DateTime::MinValue();
     int _countLevel = 0;
 };

@@ -4,6 +4,15 @@
 
 namespace rb::game {
 
+// The full-screen card of the advertisement on screen, as the player sees it.
+struct AdCard {
+    bool showing = false;
+    bool rewarded = false;     // a rewarded video; otherwise an interstitial
+    double secondsLeft = 0;    // s of real time until it pays (rewarded) or may be skipped
+    bool canClose = false;     // a rewarded video may be closed at any time, forfeiting the reward
+    bool rewardEarned = false;
+};
+
 class IAdClient {
 public:
     using Result = std::function<void(bool)>;
@@ -21,6 +30,12 @@ public:
     // actionFinishAd(loaded).
     virtual void ShowBannerAd(Result actionFinishAd) = 0;
     virtual void HideBannerAd() = 0;
+
+    // The card the player is looking at; the interface draws it and its close button calls
+    // CloseCard. Tick runs every frame with real seconds.
+    virtual AdCard Card() const { return {}; }
+    virtual bool CloseCard() { return false; }
+    virtual void Tick(double /*realSeconds*/) {}
 };
 
 }  // namespace rb::game

@@ -133,6 +133,8 @@ void SdkAdClient::RunAdCallback(bool value) {
 
 bool SdkAdClient::IsRewardVideoLoaded() {
     if (rewarded_ && rewarded_->IsLoaded()) return true;
+    // Asking again while a load is under way must not throw it away and start over.
+    if (rewarded_ && rewarded_->IsLoading()) return false;
     // A new load would destroy the video on screen, and with it the close its caller waits for.
     if (OnScreen(sdk::AdKind::Rewarded)) return false;
     LoadRewarded();
@@ -141,6 +143,7 @@ bool SdkAdClient::IsRewardVideoLoaded() {
 
 bool SdkAdClient::IsInterstitialLoaded() {
     if (interstitial_ && interstitial_->IsLoaded()) return true;
+    if (interstitial_ && interstitial_->IsLoading()) return false;
     if (OnScreen(sdk::AdKind::Interstitial)) return false;
     LoadInterstitial();
     return false;
@@ -196,5 +199,14 @@ void SdkAdClient::ShowBannerAd(Result actionFinishAd) {
 void SdkAdClient::HideBannerAd() {
     if (banner_) banner_->Hide();
 }
+
+AdCard SdkAdClient::Card() const {
+    sdk::AdCardState card = service_.card();
+    return {card.showing, card.kind == sdk::AdKind::Rewarded, card.secondsLeft, card.canClose, card.rewardEarned};
+}
+
+bool SdkAdClient::CloseCard() { return service_.CloseCard(); }
+
+void SdkAdClient::Tick(double realSeconds) { service_.Tick(realSeconds); }
 
 }  // namespace rb::game

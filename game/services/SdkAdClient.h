@@ -41,6 +41,9 @@ public:
     void ShowInterstitial(Result actionFinishAd) override;
     void ShowBannerAd(Result actionFinishAd) override;
     void HideBannerAd() override;
+    AdCard Card() const override;
+    bool CloseCard() override;
+    void Tick(double realSeconds) override;
 
     const std::shared_ptr<sdk::BannerView>& banner() const { return banner_; }
 

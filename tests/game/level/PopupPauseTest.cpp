@@ -51,9 +51,9 @@ TEST_F(PopupPauseTest, SkipIsPaidByOneWatchedVideoAndWinsWithThreeStars) {
     RunAnimation();
     ASSERT_TRUE(Shown(popups.pause->skipButton));
     Tap(popups.pause->skipButton);
-    Tap(popups.pause->skipButton);  // impatient: still one level skipped
+    Tap(popups.pause->skipButton);  // impatient: still one video, one level skipped
     EXPECT_EQ(Count("count_ad_in_game_click level=lv_4 type=skip_level"), 2);
-    EXPECT_EQ(ads->rewardShows, 2);
+    EXPECT_EQ(ads->rewardShows, 1) << "a second tap while the video is up starts no second one";
 
     // Closed early: nothing is paid, and the level stays paused under the popup.
     ads->Answer(false);

@@ -148,7 +148,7 @@ TEST_F(AdManagerTest, EverySecondLevelShowsOnlyTheFirst) {
     EXPECT_EQ(ads->countLevel(), 1);
 }
 
-TEST_F(AdManagerTest, WatchedVideoPaysOnceThenReportsItsClose) {
+TEST_F(AdManagerTest, WatchedVideoPaysOnceAndLogsOneOutcome) {
     int paid = 0;
     ads->ShowRewardedAd("in_game_revive", [&] {
         paid++;
@@ -157,10 +157,24 @@ TEST_F(AdManagerTest, WatchedVideoPaysOnceThenReportsItsClose) {
     EXPECT_EQ(paid, 0);
     client->Report(true);
     client->Report(true);  // a client that repeats itself must not pay twice
-    client->Report(false);
+    client->Report(false);  // the close that follows a watched video is no second outcome
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(events, (std::vector<std::string>{"ads_reward_click reward_for=in_game_revive", "reward",
-                                                "ads_reward_complete", "ads_reward_fail cause=not_complete"}));
+                                                "ads_reward_complete"}));
+    EXPECT_TRUE(toasts.empty());
+}
+
+TEST_F(AdManagerTest, ASecondTapWhileAVideoIsUpStartsNothing) {
+    int first = 0, second = 0;
+    ads->ShowRewardedAd("menu_coin", [&] { first++; });
+    ads->ShowRewardedAd("menu_coin", [&] { second++; });
+    EXPECT_EQ(client->rewardShows, 1);
+    client->Report(true);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"ads_reward_click reward_for=menu_coin", "ads_reward_complete"}));
+    ads->ShowRewardedAd("menu_coin", [&] { second++; });  // once it is over, a new tap plays again
+    EXPECT_EQ(client->rewardShows, 2);
 }
 
 TEST_F(AdManagerTest, RewardedFailuresPayNothing) {
@@ -170,12 +184,14 @@ TEST_F(AdManagerTest, RewardedFailuresPayNothing) {
         bool closedEarly;
         std::vector<std::string> events;
         int popups;
-        size_t toasts;
+        std::vector<std::string> toasts;
     };
     const Case cases[] = {
-        {"no internet", false, true, false, {"ads_reward_click reward_for=menu_life", "ads_reward_fail cause=no_internet"}, 1, 0},
-        {"no video", true, false, false, {"ads_reward_click reward_for=menu_life", "ads_reward_fail cause=no_ad"}, 0, 1},
-        {"closed early", true, true, true, {"ads_reward_click reward_for=menu_life", "ads_reward_fail cause=not_complete"}, 0, 0},
+        {"no internet", false, true, false, {"ads_reward_click reward_for=menu_life", "ads_reward_fail cause=no_internet"}, 1, {}},
+        {"no video", true, false, false, {"ads_reward_click reward_for=menu_life", "ads_reward_fail cause=no_ad"}, 0,
+         {"Ads is still coming. Please try again later."}},
+        {"closed early", true, true, true, {"ads_reward_click reward_for=menu_life", "ads_reward_fail cause=not_complete"}, 0,
+         {"The video was closed early: no reward."}},
     };
     for (const Case& c : cases) {
         SetOnline(c.online);
@@ -190,10 +206,7 @@ TEST_F(AdManagerTest, RewardedFailuresPayNothing) {
         EXPECT_EQ(paid, 0) << c.what;
         EXPECT_EQ(events, c.events) << c.what;
         EXPECT_EQ(noInternetPopups, c.popups) << c.what;
-        ASSERT_EQ(toasts.size(), c.toasts) << c.what;
-        if (c.toasts) {
-            EXPECT_EQ(toasts[0], "Ads is still coming. Please try again later.");
-        }
+        EXPECT_EQ(toasts, c.toasts) << c.what;
         EXPECT_EQ(ads->lastTimeInterstitialShow(), DateTime::MinValue()) << c.what;
     }
 }
@@ -256,22 +269,43 @@ TEST_F(AdManagerTest, UnwiredEventsGoToTheAnalyticsFacade) {
     EXPECT_EQ(sent, (std::vector<std::string>{"ads_reward_click reward_for=lottery_open", "ads_reward_fail cause=no_ad"}));
 }
 
-TEST(EditorAdClient, AnswersAtOnceWithItsLines) {
+TEST(EditorAdClient, ShowsAShortCardThatPaysOnlyWhenItRunsOut) {
     ScopedLogCapture log;
     Log::SetMinimumLevel(LogLevel::Debug);
     EditorAdClient c;
     c.Initialized();
-    std::vector<bool> results;
-    c.ShowRewardVideo([&](bool r) { results.push_back(r); });
-    c.ShowInterstitial([&](bool r) { results.push_back(r); });
-    c.ShowBannerAd([&](bool r) { results.push_back(r); });
-    c.ShowRewardVideo(nullptr);
-    c.ShowInterstitial(nullptr);
-    c.ShowBannerAd(nullptr);
-    c.HideBannerAd();
-    EXPECT_EQ(results, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(c.IsRewardVideoLoaded());
     EXPECT_TRUE(c.IsInterstitialLoaded());
+    std::vector<std::string> results;
+    auto record = [&](const char* what) { return [&, what](bool r) { results.push_back(std::string(what) + (r ? "+" : "-")); }; };
+
+    c.ShowRewardVideo(record("watched"));
+    EXPECT_TRUE(c.Card().showing);
+    EXPECT_TRUE(c.Card().rewarded);
+    EXPECT_TRUE(c.Card().canClose);
+    c.ShowInterstitial(record("while up"));  // the card on screen keeps its caller
+    c.Tick(c.rewardedSeconds - 0.5);
+    EXPECT_EQ(results, (std::vector<std::string>{"while up-"}));
+    c.Tick(0.5);
+    EXPECT_FALSE(c.Card().showing);
+
+    c.ShowRewardVideo(record("closed"));
+    c.Tick(1.0);
+    EXPECT_TRUE(c.CloseCard());
+    EXPECT_FALSE(c.CloseCard());
+
+    c.ShowInterstitial(record("interstitial"));
+    EXPECT_FALSE(c.Card().rewarded);
+    EXPECT_FALSE(c.CloseCard()) << "an interstitial runs its time";
+    c.Tick(c.interstitialSeconds);
+    EXPECT_EQ(results, (std::vector<std::string>{"while up-", "watched+", "closed-", "interstitial+"}));
+
+    c.ShowRewardVideo(nullptr);
+    c.Tick(c.rewardedSeconds);
+    c.ShowBannerAd(record("banner"));
+    c.ShowBannerAd(nullptr);
+    c.HideBannerAd();
+    EXPECT_EQ(results.back(), "banner+");
     for (const char* line : {"EditorAdClient Initialized", "EditorAdClient ShowRewardVideo", "EditorAdClient ShowBannerAd",
                              "EditorAdClient HideBannerAd"})
         EXPECT_TRUE(log.Contains(line)) << line;

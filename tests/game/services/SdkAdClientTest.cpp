@@ -116,6 +116,21 @@ TEST(SdkAdClient, FailedLoadStartsAnotherOnTheNextCheck) {
     EXPECT_TRUE(rig.FramesUntil([&] { return rig.client.IsRewardVideoLoaded(); }));
 }
 
+TEST(SdkAdClient, AskingAgainDuringALoadKeepsThatLoad) {
+    ClientRig rig;
+    sdk::AdServiceSettings slow = ClientRig::Settings();
+    slow.loadDelaySeconds = 0.05;
+    rig.service.Configure(slow);
+    // A player tapping every frame: each check used to throw the load away and start another.
+    bool loaded = false;
+    for (int i = 0; i < 200 && !loaded; ++i) {
+        loaded = rig.client.IsRewardVideoLoaded();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        rig.engine.RunFrames(1);
+    }
+    EXPECT_TRUE(loaded);
+}
+
 TEST(SdkAdClient, BannerReportsWhetherItLoaded) {
     for (bool fails : {false, true}) {
         ClientRig rig;
@@ -172,7 +187,7 @@ TEST_F(AdManagerOverServiceTest, WatchedVideoPaysOnceOnTheMainThread) {
     engine.RunSeconds(3.5);  // the facade counts the card down in real frame time
     EXPECT_EQ(paid, 1);
     EXPECT_TRUE(onMain);
-    EXPECT_EQ(events, (std::vector<std::string>{"ads_reward_click", "ads_reward_complete", "ads_reward_fail"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"ads_reward_click", "ads_reward_complete"})) << "one outcome a video";
     sdk::AdService::Instance().Configure({});
 }
 
