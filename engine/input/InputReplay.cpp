@@ -23,6 +23,8 @@ std::string_view EventTypeName(InputEvent::Type t) {
     return "?";
 }
 
+constexpr int64_t kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
+
 // Reads a field of the wanted JSON kind; false when it is missing or of another kind.
 template <class T>
 bool Read(const json& j, const char* key, T& out) {
@@ -91,6 +93,7 @@ std::string InputReplay::HeaderLine(const ReplayHeader& header, int version) {
               {"seed", header.seed},
               {"scene", header.scene},
               {"frame_time", header.frameTime}};
+    if (header.frames > 0) j["frames"] = header.frames;
     return j.dump();
 }
 
@@ -144,6 +147,12 @@ std::optional<InputReplay> InputReplay::Parse(std::istream& in, std::string& err
                 return fail("header needs seed, scene and frame_time");
             if (!(frameTime > 0 && frameTime <= 1)) return fail("frame_time must lie in (0, 1] s");
             replay.header.frameTime = static_cast<float>(frameTime);
+            if (j.contains("frames")) {
+                int64_t frames = 0;
+                if (!Read(j, "frames", frames) || frames <= 0 || frames > kMaxFrames)
+                    return fail("frames must be a whole number from 1 to " + std::to_string(kMaxFrames));
+                replay.header.frames = static_cast<int>(frames);
+            }
             haveHeader = true;
             continue;
         }

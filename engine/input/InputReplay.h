@@ -1,5 +1,5 @@
 #pragma once
-// An input replay: a header (seed, first scene, frame time) and frame-stamped input events,
+// An input replay: a header (seed, first scene, frame time, optional frame limit) and frame-stamped input events,
 // stored as JSON lines. Played back in deterministic mode it reproduces a run exactly.
 // Segment lines ({"segment":"Level 2"}) tie the events after them to a scene: they are stamped
 // from the first frame in which that scene is active, so a run that spans several scenes does
@@ -20,6 +20,8 @@ struct ReplayHeader {
     uint64_t seed = 0;
     std::string scene;
     float frameTime = 1.0f / 60.0f;  // s
+    // Frames a run of this replay may take to reach its end (a level's win); 0: not said.
+    int frames = 0;
     bool operator==(const ReplayHeader&) const = default;
 };
 

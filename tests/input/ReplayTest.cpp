@@ -56,7 +56,7 @@ constexpr int kFrames = 14;
 
 TEST(InputReplay, PlaybackReproducesTheRecordedFrames) {
     const std::string path = TempPath("rb_replay_roundtrip");
-    const ReplayHeader header{0xabcdef0123456789ULL, "Level 7", 1.0f / 60.0f};
+    const ReplayHeader header{0xabcdef0123456789ULL, "Level 7", 1.0f / 60.0f, 1200};
     std::vector<FrameTrace> recorded;
     {
         Engine engine({.deterministic = true});
@@ -124,6 +124,10 @@ TEST(InputReplay, MalformedFilesAreRefusedWithTheLine) {
          "pointer"},
         {"unknown kind", head + "\n" + R"({"f":1,"e":"teleport"})", "teleport"},
         {"array line", head + "\n[1,2]", "line 2"},
+        {"zero frame limit", R"({"replay":"rollbound-input","version":1,"seed":1,"scene":"","frame_time":0.01,"frames":0})",
+         "frames"},
+        {"frame limit as text", R"({"replay":"rollbound-input","version":1,"seed":1,"scene":"","frame_time":0.01,"frames":"9"})",
+         "frames"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);

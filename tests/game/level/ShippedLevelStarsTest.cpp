@@ -16,17 +16,17 @@
 #include "engine/ui/UiSystem.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/GamePlayController.h"
+#include "game/level/LevelLoader.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelScene.h"
 
 namespace rb::game {
 namespace {
 
-constexpr int kFrameLimit = 900;  // the e2e runs give each level this long
-
 struct ReplayRun {
     int level;
     int frames = 0;
+    int frameLimit = 0;  // the replay's own, as the e2e runs give it
     bool won = false;
     int stars = -1;
     size_t starSlots = 0;
@@ -39,6 +39,8 @@ ReplayRun PlayShippedReplay(int level) {
     std::optional<InputReplay> replay = InputReplay::Load(path, error);
     EXPECT_TRUE(replay) << error;
     if (!replay) return run;
+    run.frameLimit = replay->header.frames;
+    EXPECT_GT(run.frameLimit, 0) << path << ": the header gives no frame limit";
 
     Engine engine({.deterministic = true, .frameTime = replay->header.frameTime, .seed = replay->header.seed});
     InputSystem input(engine);
@@ -66,7 +68,7 @@ ReplayRun PlayShippedReplay(int level) {
         run.stars = controller->totalStars;
         run.won = controller->winStarted();
     });
-    while (!run.won && run.frames < kFrameLimit) {
+    while (!run.won && run.frames < run.frameLimit) {
         engine.RunFrames(1);
         ++run.frames;
     }
@@ -75,10 +77,12 @@ ReplayRun PlayShippedReplay(int level) {
 }
 
 TEST(ShippedLevelStarsTest, EachLevelReplayWinsWithEveryStarOfItsLevel) {
-    for (int level : {1, 2, 3}) {
+    const int levels = CountShippedLevels(LevelLoader::LevelFolder());
+    ASSERT_GE(levels, 3);
+    for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const ReplayRun run = PlayShippedReplay(level);
-        ASSERT_TRUE(run.won) << "not won in " << kFrameLimit << " frames";
+        ASSERT_TRUE(run.won) << "not won in " << run.frameLimit << " frames";
         EXPECT_EQ(run.starSlots, 3u) << "the HUD has a slot per star of the map";
         EXPECT_EQ(run.stars, static_cast<int>(run.starSlots)) << "won at frame " << run.frames;
     }
