@@ -1,12 +1,6 @@
 #include "engine/platform/KeyValueStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -23,79 +17,10 @@ constexpr int kFormat = 1;
 // No record comes near this; a bigger file is not ours and is not read into memory.
 constexpr size_t kMaxFileBytes = 16u << 20;
 
-std::string ErrnoText() { return std::strerror(errno); }
-
 std::string ChecksumText(std::string_view data) {
     char buf[9];
     std::snprintf(buf, sizeof buf, "%08x", Crc32(data));
     return buf;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes the file whole and flushes it to the disk before returning.
-bool WriteFileDurably(const std::string& path, std::string_view bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + ErrnoText();
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) error = "cannot write " + path + ": " + ErrnoText();
-    if (::close(fd) != 0 && ok) {
-        error = "cannot close " + path + ": " + ErrnoText();
-        ok = false;
-    }
-    return ok;
-}
-
-bool SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-enum class ReadStatus { Ok, Missing, Failed };
-ReadStatus ReadFile(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        error = "cannot open: " + ErrnoText();
-        return ReadStatus::Failed;
-    }
-    out.clear();
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot read: " + ErrnoText();
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        if (out.size() > kMaxFileBytes) {
-            error = "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
 }
 
 // Unwraps {"format":1,"key":..,"checksum":..,"data":..}; returns the data's compact text or
@@ -139,16 +64,32 @@ std::string StampOf(const IClock& clock) {
     return buf;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0;
+// Writes the file whole and flushes it to the disk before returning.
+bool WriteFileDurably(IFileSystem& fs, const std::string& path, std::string_view bytes, std::string& error) {
+    int fd = fs.OpenForWrite(path);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + fs.LastError();
+        return false;
+    }
+    bool ok = fs.Write(fd, bytes);
+    if (!ok) error = "cannot write " + path + ": " + fs.LastError();
+    if (ok && !fs.Sync(fd)) {
+        error = "cannot flush " + path + ": " + fs.LastError();
+        ok = false;
+    }
+    if (!fs.Close(fd) && ok) {
+        error = "cannot close " + path + ": " + fs.LastError();
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::string folder, std::shared_ptr<const IClock> clock)
-    : folder_(std::move(folder)), clock_(std::move(clock)) {
+KeyValueStore::KeyValueStore(std::string folder, std::shared_ptr<const IClock> clock, std::shared_ptr<IFileSystem> fileSystem)
+    : folder_(std::move(folder)), clock_(std::move(clock)), fs_(std::move(fileSystem)) {
     if (!clock_) clock_ = std::make_shared<SystemClock>();
+    if (!fs_) fs_ = std::make_shared<PosixFileSystem>();
 }
 
 KeyValueStore::~KeyValueStore() = default;
@@ -172,19 +113,19 @@ std::string KeyValueStore::BackupPathFor(std::string_view key) const { return Pa
 bool KeyValueStore::HasKey(std::string_view key) const {
     if (!IsValidKey(key)) return false;
     if (inMemory()) return memory_.find(key) != memory_.end();
-    return Exists(PathFor(key)) || Exists(BackupPathFor(key));
+    return fs_->Exists(PathFor(key)) || fs_->Exists(BackupPathFor(key));
 }
 
 std::string KeyValueStore::SetAside(const std::string& path, const std::string& why, std::string_view key) {
     std::string base = path + ".damaged-" + StampOf(*clock_);
     std::string target = base;
-    for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
-    if (::rename(path.c_str(), target.c_str()) != 0) {
+    for (int n = 2; fs_->Exists(target); ++n) target = base + "-" + std::to_string(n);
+    if (!fs_->Rename(path, target)) {
         Log::Error("save '" + std::string(key) + "': " + path + " is damaged (" + why +
-                   ") and could not be moved aside: " + ErrnoText() + "; it is left where it is");
+                   ") and could not be moved aside: " + fs_->LastError() + "; it is left where it is");
         return {};
     }
-    SyncFolder(folder_);
+    fs_->SyncFolder(folder_);
     Log::Error("save '" + std::string(key) + "': " + path + " is damaged (" + why + "); kept as " + target);
     return target;
 }
@@ -211,7 +152,7 @@ LoadResult KeyValueStore::Load(std::string_view key, const DocumentCheck& check)
     const std::string paths[2] = {PathFor(key), BackupPathFor(key)};
     for (int i = 0; i < 2; ++i) {
         std::string text, why;
-        ReadStatus status = ReadFile(paths[i], text, why);
+        ReadStatus status = fs_->Read(paths[i], kMaxFileBytes, text, why);
         if (status == ReadStatus::Missing) continue;
         std::optional<std::string> data;
         if (status == ReadStatus::Ok) data = OpenEnvelope(text, key, why);
@@ -260,29 +201,44 @@ bool KeyValueStore::Save(std::string_view key, std::string_view document) {
     const std::string path = PathFor(key);
     const std::string tmp = path + ".tmp";
     std::string error;
-    if (!WriteFileDurably(tmp, bytes, error)) {
+    if (!WriteFileDurably(*fs_, tmp, bytes, error)) {
         Log::Error("save '" + std::string(key) + "' failed, the stored record is unchanged: " + error);
-        ::unlink(tmp.c_str());
+        fs_->Remove(tmp);
         return false;
     }
     // Keep the file being replaced as the backup, but only when it is itself sound: a damaged
-    // file must never push out a good backup. A hard link swaps the backup in one rename.
+    // file must never push out a good backup. It is staged under a hard link first and moved in
+    // only once the new record has replaced it, so a failing rename leaves both files as they were.
     std::string old, why;
-    if (ReadFile(path, old, why) == ReadStatus::Ok && OpenEnvelope(old, key, why)) {
-        const std::string bak = BackupPathFor(key);
-        const std::string bakTmp = bak + ".tmp";
-        ::unlink(bakTmp.c_str());
-        bool staged = ::link(path.c_str(), bakTmp.c_str()) == 0 || WriteFileDurably(bakTmp, old, error);
-        if (!staged || ::rename(bakTmp.c_str(), bak.c_str()) != 0)
-            Log::Warn("save '" + std::string(key) + "': could not refresh the backup: " + ErrnoText());
+    const std::string bak = BackupPathFor(key);
+    const std::string bakTmp = bak + ".tmp";
+    bool staged = false;
+    if (fs_->Read(path, kMaxFileBytes, old, why) == ReadStatus::Ok && OpenEnvelope(old, key, why)) {
+        fs_->Remove(bakTmp);
+        staged = fs_->Link(path, bakTmp) || WriteFileDurably(*fs_, bakTmp, old, error);
+        if (!staged) {
+            Log::Warn("save '" + std::string(key) + "': could not stage the backup: " + fs_->LastError());
+            fs_->Remove(bakTmp);
+        }
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!fs_->Rename(tmp, path)) {
         Log::Error("save '" + std::string(key) + "' failed, the stored record is unchanged: cannot rename " + tmp +
-                   ": " + ErrnoText());
-        ::unlink(tmp.c_str());
+                   ": " + fs_->LastError());
+        fs_->Remove(tmp);
+        if (staged) fs_->Remove(bakTmp);
         return false;
     }
-    if (!SyncFolder(folder_)) Log::Warn("save '" + std::string(key) + "': could not flush the folder " + folder_);
+    if (staged && !fs_->Rename(bakTmp, bak)) {
+        Log::Warn("save '" + std::string(key) + "': could not refresh the backup: " + fs_->LastError());
+        fs_->Remove(bakTmp);
+    }
+    // The new record is in place, but until the folder is flushed a power cut may bring back the
+    // old one: the caller hears of it so the player is not told the progress is safe.
+    if (!fs_->SyncFolder(folder_)) {
+        Log::Error("save '" + std::string(key) + "' may not survive a power cut: cannot flush the folder " + folder_ +
+                   ": " + fs_->LastError());
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/FileSystem.h"
+
 namespace rb {
 class IClock;
 }
@@ -35,7 +37,9 @@ class KeyValueStore {
 public:
     // An empty folder keeps everything in memory (tools, tests that need no files).
     // The clock stamps the names of files set aside; the system clock when none is given.
-    explicit KeyValueStore(std::string folder, std::shared_ptr<const IClock> clock = nullptr);
+    // The file system is the real one unless a test gives one that can fail.
+    explicit KeyValueStore(std::string folder, std::shared_ptr<const IClock> clock = nullptr,
+                           std::shared_ptr<IFileSystem> fileSystem = nullptr);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -48,6 +52,7 @@ public:
     LoadResult Load(std::string_view key, const DocumentCheck& check = {});
     // Writes `document` (JSON text) under `key`. False, with an error line in the log, when the
     // text is not JSON, the key is not a plain name, or the disk refused; what was stored stays.
+    // Also false when the new record is in place but its folder could not be flushed.
     bool Save(std::string_view key, std::string_view document);
 
     // Keys are letters, digits, '_', '-' and '.', not starting with '.', at most 64 long.
@@ -60,6 +65,7 @@ private:
 
     std::string folder_;
     std::shared_ptr<const IClock> clock_;
+    std::shared_ptr<IFileSystem> fs_;
     std::map<std::string, std::string, std::less<>> memory_;
 };
 
