@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "BallFixture.h"
@@ -64,7 +65,12 @@ TEST(BallMovement, CoyoteTimeAfterLeavingTheLedge) {
         double pressAfter;  // s after the ground check first fails
         bool jumps;
     };
-    for (Case c : {Case{0.05, true}, Case{0.2, false}}) {
+    // Two frames either side of the tuned window, so a window that grows or shrinks by more
+    // than that is caught, not only one that is gone.
+    const double window = BallScene::ContentTuning().jumpCoyoteTime;
+    const double margin = 2.0 / 60.0;
+    ASSERT_GT(window, margin);
+    for (Case c : {Case{window - margin, true}, Case{window + margin, false}}) {
         SCOPED_TRACE(testing::Message() << "press " << c.pressAfter << " s after the ledge");
         BallScene s;
         s.Block("Ledge", -25, 0, 50, 1);  // ends at x = 0
@@ -79,6 +85,30 @@ TEST(BallMovement, CoyoteTimeAfterLeavingTheLedge) {
         if (c.jumps) EXPECT_GT(s.velocity().y, 0.0f);
         else EXPECT_LT(s.velocity().y, 0.0f);
     }
+}
+
+// Seconds a ball dropped from rest takes to fall `height` units onto a floor.
+static double FallTime(float fallGravityMultiple, float height) {
+    BallScene s;
+    s.Floor();
+    s.MakeBall({0, 0.5f + height});
+    s.movement().fallGravityMultiple = fallGravityMultiple;
+    s.engine.RunFrames(1);
+    int frames = 1;
+    while (!s.movement().CheckIsGrounded() && frames < BallScene::Frames(5.0)) {
+        s.engine.RunFrames(1);
+        ++frames;
+    }
+    return frames / 60.0;
+}
+
+TEST(BallMovement, FallsPullHarderThanRisesByTheTunedMultiple) {
+    // Against the same drop under the rise's gravity: a pull k times stronger falls in about
+    // 1/sqrt(k) of the time (drag and the ground probe's reach keep it from exact).
+    const float multiple = BallScene::ContentTuning().fallGravityMultiple;
+    ASSERT_GT(multiple, 1.2f);
+    const double ratio = FallTime(multiple, 6.0f) / FallTime(1.0f, 6.0f);
+    EXPECT_NEAR(ratio, 1.0 / std::sqrt(multiple), 0.04);
 }
 
 TEST(BallMovement, AJumpDoesNotAddToAFastUpwardLaunch) {
