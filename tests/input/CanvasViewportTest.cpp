@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/input/CanvasViewport.h"
 
 namespace rb {
@@ -30,9 +32,14 @@ TEST(CanvasViewport, MapsWindowPixelsToTheLetterboxedCanvas) {
 }
 
 TEST(CanvasViewport, MinimisedWindowStaysFinite) {
-    CanvasViewport v{0, 0};
-    Vector2 p = v.WindowToCanvas({10, 10});
-    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    // A window can be collapsed one way only (a zero-height strip while it is dragged).
+    for (auto [w, h] : {std::pair{0.0f, 0.0f}, std::pair{0.0f, 720.0f}, std::pair{1280.0f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        CanvasViewport v{w, h};
+        EXPECT_TRUE(std::isfinite(v.Scale()) && v.Scale() > 0);
+        for (Vector2 p : {v.WindowToCanvas({10, 10}), v.CanvasToWindow({640, 360}), v.NormalizedToCanvas({0.5f, 0.5f})})
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
+    }
 }
 
 }  // namespace

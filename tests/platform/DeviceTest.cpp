@@ -22,9 +22,7 @@ TEST(Device, NetworkOverrideWinsOverEnvironmentAndInterfaces) {
 }
 
 TEST(Device, VersionIsTheBuiltOne) {
-    const std::string v = Device::AppVersion();
-    ASSERT_FALSE(v.empty());
-    EXPECT_EQ(std::count(v.begin(), v.end(), '.'), 2) << v;
+    EXPECT_EQ(Device::AppVersion(), RB_DECLARED_VERSION) << "the version the build declares in CMakeLists.txt";
 }
 
 }  // namespace
