@@ -1,5 +1,7 @@
 #include "engine/render/Atlas.h"
 
+#include <algorithm>
+
 #include <SDL_thread.h>
 
 #include <filesystem>
@@ -182,6 +184,14 @@ SpriteRef AtlasLibrary::FindSprite(std::string_view regionName) const {
         Log::Warn("atlases: no region named '" + key + "'");
     }
     return nullptr;
+}
+
+std::vector<std::string> AtlasLibrary::MissingRegions() const {
+    std::vector<std::string> names;
+    for (const auto& [name, warned] : warned_)
+        if (warned) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void AtlasLibrary::Clear() {

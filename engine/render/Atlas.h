@@ -47,6 +47,9 @@ public:
     // A region by name from any loaded atlas; none (and one warning per name) when missing.
     SpriteRef FindSprite(std::string_view regionName) const;
     size_t AtlasCount() const { return atlases_.size(); }
+    // Names asked of FindSprite that no atlas holds, sorted; tests use it to catch missing art.
+    std::vector<std::string> MissingRegions() const;
+    void ForgetMissingRegions() { warned_.clear(); }
     void Clear();
 
 private:

@@ -14,15 +14,28 @@
 
 namespace rb::game::test {
 
-// The baked art's folder, loaded; none when the build has not baked it (the test then skips).
+// The baked art's folder, loaded; none when it is not there, which fails the test: the game
+// tests build the art first, so a missing atlas is a broken bake, not a reason to skip.
 inline std::optional<std::string> LoadBakedAtlases(const std::string& probe = "ui.json") {
     const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
-    if (!std::filesystem::exists(atlases + "/" + probe)) return std::nullopt;
+    if (!std::filesystem::exists(atlases + "/" + probe)) {
+        ADD_FAILURE() << "the art is not baked: no " << atlases << "/" << probe;
+        return std::nullopt;
+    }
     AtlasLibrary::Get().LoadFolder(atlases);
+    AtlasLibrary::Get().ForgetMissingRegions();
     return atlases;
 }
 
+// Every picture the drawn scene asked for exists in the baked art.
+inline void ExpectNoMissingPictures() {
+    std::string names;
+    for (const std::string& n : AtlasLibrary::Get().MissingRegions()) names += " '" + n + "'";
+    EXPECT_TRUE(names.empty()) << "pictures the baked art lacks:" << names;
+}
+
 inline Image CaptureFrame(const RenderSystem& render, const std::string& name) {
+    ExpectNoMissingPictures();
     auto frame = render.Capture();
     EXPECT_TRUE(frame) << "no frame drawn for " << name;
     if (!frame) return Image(1, 1);

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "game/PictureSupport.h"
 
 using namespace balltest;
 
@@ -39,9 +40,7 @@ float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g -
 // holds one ball), and checks that each is drawn where it stands, in its own colours. With
 // RB_BALL_PICTURE set, the pictures side by side are written there as a PNG for a look by eye.
 TEST(BallPicture, SkinsAndMoodsDrawWhereTheBallStands) {
-    const std::string atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
-    if (!std::filesystem::exists(atlases + "/ball.json")) GTEST_SKIP() << "the art atlases are not baked in " << atlases;
-    AtlasLibrary::Get().LoadFolder(atlases);
+    ASSERT_TRUE(rb::game::test::LoadBakedAtlases("ball.json"));
 
     const Pose poses[] = {{"classic", "idle"}, {"panda", "smile"}, {"mint", "hurt"}, {"galaxy", "jetpack"}};
     constexpr int kCrop = 360;  // px
@@ -67,6 +66,7 @@ TEST(BallPicture, SkinsAndMoodsDrawWhereTheBallStands) {
         else if (mood == "jetpack") s.controller->Jump(false);
         else s.controller->animation->PlayIdle();
         s.Run(mood == "hurt" ? 1.0 / 16 : 0.3);  // the hurt picture on its first flash
+        rb::game::test::ExpectNoMissingPictures();
         auto frame = system.Capture();
         ASSERT_TRUE(frame);
         for (int y = 0; y < kCrop; ++y)

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
+#include "game/PictureSupport.h"
 
 namespace ingame {
 namespace {
@@ -22,9 +23,9 @@ const Color kSky = Color::FromRGBA8(120, 190, 235);
 class InGamePopupsScreenTest : public InGamePopupsTest {
 protected:
     void SetUp() override {
-        atlases = std::string(RB_BUILD_ASSET_DIR) + "/atlases";
-        if (!std::filesystem::exists(atlases + "/ui.json")) GTEST_SKIP() << "the ui atlas is not baked in " << atlases;
-        AtlasLibrary::Get().LoadFolder(atlases);
+        auto baked = rb::game::test::LoadBakedAtlases("ui.json");
+        ASSERT_TRUE(baked);
+        atlases = *baked;
         InGamePopupsTest::SetUp();
         render.clearColor = kSky;
         // The plain scene under the popups: a strip of ground along the bottom.
@@ -34,6 +35,7 @@ protected:
 
     // Captures the screen, writes it as ingame_<name>.png and returns it.
     std::optional<Image> Shoot(const std::string& name) {
+        rb::game::test::ExpectNoMissingPictures();
         auto frame = render.Capture();
         EXPECT_TRUE(frame);
         if (!frame) return frame;

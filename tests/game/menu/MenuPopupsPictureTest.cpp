@@ -20,7 +20,7 @@ namespace {
 class MenuPopupsPictureTest : public MenuFixture {
 protected:
     void SetUp() override {
-        if (!LoadBakedAtlases()) GTEST_SKIP() << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
+        ASSERT_TRUE(LoadBakedAtlases()) << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
         MenuFixture::SetUp();
         render.clearColor = Color::FromRGBA8(120, 190, 235);
     }

@@ -222,7 +222,7 @@ TEST_F(PopupSettingsTest, OpensOnTheStoredValuesEvenDamagedOnes) {
 class PopupSettingsPictureTest : public PopupSettingsTest {
 protected:
     void SetUp() override {
-        if (!rb::game::test::LoadBakedAtlases()) GTEST_SKIP() << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
+        ASSERT_TRUE(rb::game::test::LoadBakedAtlases()) << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
         PopupSettingsTest::SetUp();
         render.clearColor = Color::FromRGBA8(120, 190, 235);
     }

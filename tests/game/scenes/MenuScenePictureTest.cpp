@@ -34,7 +34,7 @@ namespace {
 class MenuScenePictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!LoadBakedAtlases()) GTEST_SKIP() << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
+        ASSERT_TRUE(LoadBakedAtlases()) << "the art atlases are not baked in " << RB_BUILD_ASSET_DIR;
         UiSystem::Get(engine);
         Scene& boot = engine.scenes().CreateEmptyActiveScene("Boot");
         GameObject* go = boot.CreateObject("GameDataManager");
