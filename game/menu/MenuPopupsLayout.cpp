@@ -11,6 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/menu/ButtonEffect.h"
 #include "game/menu/LevelItem.h"
+#include "game/menu/PopupQuit.h"
 #include "game/menu/PopupRate.h"
 #include "game/menu/PopupSelectLevel.h"
 
@@ -144,6 +145,23 @@ PopupRate* BuildPopupRate(GameObject* popupRoot) {
     Label(rate->gameObject(), "text", {0, 4}, {260, 90}, "RATE", 42);
     popup->rateButton = rate;
     popup->closeButton = IconButton(panel, "closeButton", {290, 180}, 76, "ui/button_round_red", "ui/icon_close");
+    return popup;
+}
+
+PopupQuit* BuildPopupQuit(GameObject* popupRoot) {
+    GameObject* go = PopupObject(popupRoot, "PopupQuit");
+    auto* popup = go->AddComponent<PopupQuit>();
+    GameObject* panel = Picture(go, "container", {0, 0}, {600, 380}, "ui/popup_frame")->gameObject();
+    popup->container = panel;
+    Label(panel, "title", {0, 148}, {460, 70}, "LEAVE?", 42);
+    Label(panel, "message", {0, 30}, {500, 100}, "Quit Rollbound now? Your progress is saved.", 32, kInk)->outline =
+        std::nullopt;
+    Button* stay = PressButton(panel, "stayButton", {-130, -100}, {220, 90}, "ui/button_green");
+    Label(stay->gameObject(), "text", {0, 4}, {220, 90}, "PLAY ON", 36);
+    Button* quit = PressButton(panel, "quitButton", {130, -100}, {220, 90}, "ui/button_red");
+    Label(quit->gameObject(), "text", {0, 4}, {220, 90}, "QUIT", 36);
+    popup->stayButton = stay;
+    popup->quitButton = quit;
     return popup;
 }
 

@@ -11,10 +11,12 @@ class GameObject;
 namespace rb::game {
 
 class PopupSelectLevel;
+class PopupQuit;
 class PopupRate;
 
 // `dotCount`: page dots to lay out (normally the page count of the game's levels).
 PopupSelectLevel* BuildPopupSelectLevel(GameObject* popupRoot, int32_t dotCount, int32_t tilesPerPage = 15);
 PopupRate* BuildPopupRate(GameObject* popupRoot);
+PopupQuit* BuildPopupQuit(GameObject* popupRoot);
 
 }  // namespace rb::game

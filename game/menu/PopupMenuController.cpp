@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/menu/PopupQuit.h"
 #include "game/menu/PopupRate.h"
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/menu/PopupSelectLevel.h"
@@ -29,6 +30,7 @@ bool PopupMenuController::IsAvailable(MenuPopup popup) const {
     case MenuPopup::ReceiveSkin: return popupReceiveSkin.Get() != nullptr;
     case MenuPopup::Rate: return popupRate.Get() != nullptr;
     case MenuPopup::Settings: return popupSettings.Get() != nullptr;
+    case MenuPopup::Quit: return popupQuit.Get() != nullptr;
     case MenuPopup::Race: return raceAvailable;
     // Not in this build yet.
     case MenuPopup::Gift:
@@ -108,5 +110,7 @@ bool PopupMenuController::OpenLottery() {
 bool PopupMenuController::OpenRate() { return Present(popupRate.Get(), "rating prompt"); }
 
 bool PopupMenuController::OpenSettings() { return Present(popupSettings.Get(), "settings popup"); }
+
+bool PopupMenuController::OpenQuit() { return Present(popupQuit.Get(), "quit question"); }
 
 }  // namespace rb::game

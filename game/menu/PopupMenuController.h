@@ -13,6 +13,7 @@ namespace rb::game {
 
 class BasePopup;
 class PopupController;
+class PopupQuit;
 class PopupRate;
 class PopupReceiveSkin;
 class PopupSelectLevel;
@@ -32,6 +33,7 @@ enum class MenuPopup {
     Lottery,
     Rate,
     Settings,
+    Quit,
     Race,
 };
 
@@ -42,6 +44,7 @@ public:
     WeakRef<PopupReceiveSkin> popupReceiveSkin;
     WeakRef<PopupRate> popupRate;
     WeakRef<PopupSettings> popupSettings;
+    WeakRef<PopupQuit> popupQuit;
     bool raceAvailable = false;  // the mini-game scene is not built yet
 
     void Awake() override;
@@ -62,6 +65,7 @@ public:
     bool OpenLottery();
     bool OpenRate();
     bool OpenSettings();
+    bool OpenQuit();
 
 private:
     PopupController* Controller() const;

@@ -42,7 +42,9 @@
 #include "game/menu/Fireworks.h"
 #include "game/objects/Star.h"
 #include "game/prefabs/BallPrefab.h"
+#include "game/level/PopupPause.h"
 #include "game/scenes/InGamePopups.h"
+#include "game/services/PopupController.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/ControlSettings.h"
 #include "game/services/PopupWidgets.h"
@@ -121,7 +123,8 @@ GameObject* Corner(GameObject* parent, const char* name, Vector2 anchor, Vector2
 
 // How the ball is steered, shown at the start of the first level until the player has had time
 // to read it: the touch buttons speak for themselves only to someone who has seen them work.
-constexpr const char* kControlsHint = "Hold \u25C0 \u25B6 to roll, \u25B2 to jump  (keys: arrows and Space)";
+constexpr const char* kControlsHint =
+    "Hold \u25C0 \u25B6 to roll, \u25B2 to jump\nKeys: arrows and Space  \u2022  Esc or P pauses";
 constexpr float kHintSeconds = 6.0f;  // scaled: a pause keeps it up
 constexpr const char* kLivesCaption = "LIVES";
 
@@ -194,11 +197,11 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
     Text* title = ui::CreateText(titleBack, "Value", {}, {210, 50}, "", 30);
 
     if (showControlsHint) {
-        GameObject* hint = ui::CreateImage(hud, "ControlsHint", {0, 0}, {760, 56}, kCounterBack, "ui/counter")->gameObject();
+        GameObject* hint = ui::CreateImage(hud, "ControlsHint", {0, 0}, {640, 78}, kCounterBack, "ui/counter")->gameObject();
         auto* hintRect = hint->GetComponent<RectTransform>();
         hintRect->anchorMin = hintRect->anchorMax = {0.5f, 1};
-        hintRect->SetAnchoredPosition({0, -120});
-        ui::CreateText(hint, "Value", {}, {740, 50}, kControlsHint, 26);
+        hintRect->SetAnchoredPosition({0, -111});
+        ui::CreateText(hint, "Value", {}, {620, 74}, kControlsHint, 24);
         controller.StartRoutine(HideAfter(WeakRef<GameObject>(hint), kHintSeconds));
     }
     return title;
@@ -317,13 +320,20 @@ void BuildTouchControls(Scene& scene, GamePlayController& controller) {
 }
 
 // The keyboard and gamepad reach the ball through its own mirror of the touch buttons; the
-// pause key is watched here, for as long as the level controller lives.
-Routine WatchPauseKey(WeakRef<GamePlayController> level) {
+// pause key (P, a gamepad's Start) is watched here, for as long as the level controller lives:
+// it pauses the running level and resumes it from the pause popup.
+Routine WatchPauseKey(WeakRef<GamePlayController> level, WeakRef<PopupPause> pause) {
     for (;;) {
         co_await NextFrame{};
         GamePlayController* c = level.Get();
         if (!c) co_return;
-        if (Input::GetAction(Action::Pause).pressed && c->gameState == GameState::Playing) c->OpenPause();
+        if (!Input::GetAction(Action::Pause).pressed) continue;
+        if (c->gameState == GameState::Playing) {
+            c->OpenPause();
+        } else if (PopupPause* p = pause.Get(); p && p->IsShowing()) {
+            PopupController* owner = PopupController::Instance();
+            if (owner && owner->Top() == p) p->Close();
+        }
     }
 }
 
@@ -360,11 +370,18 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     };
     if (auto* startLevel = startMarker->GetComponent<StartLevel>()) startLevel->levelText = title;
     BuildTouchControls(scene, *controller);
-    controller->StartRoutine(WatchPauseKey(WeakRef<GamePlayController>(controller)));
     controller->gameObject()->AddComponent<FocusPause>()->level = controller;
 
     // The hub hooks the pause, revive offer and bonus wheel into the level controller.
-    BuildInGamePopups(scene, BuildPopupLayer(scene), CatalogueStore::Default().luckyBonus());
+    PopupLayer layer = BuildPopupLayer(scene);
+    InGamePopups popups = BuildInGamePopups(scene, layer, CatalogueStore::Default().luckyBonus());
+    if (layer.controller) {
+        WeakRef<GamePlayController> level(controller);
+        layer.controller->backAtRoot = [level] {
+            if (GamePlayController* c = level.Get(); c && c->gameState == GameState::Playing) c->OpenPause();
+        };
+    }
+    controller->StartRoutine(WatchPauseKey(WeakRef<GamePlayController>(controller), WeakRef<PopupPause>(popups.pause)));
 
     BuildSceneSound(scene, SceneSoundKind::Level, AudioSystem::Instance().clips());
 }

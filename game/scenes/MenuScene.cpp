@@ -30,6 +30,7 @@
 #include "game/menu/MenuController.h"
 #include "game/menu/MenuPopupsLayout.h"
 #include "game/menu/PopupMenuController.h"
+#include "game/menu/PopupQuit.h"
 #include "game/menu/PopupRate.h"
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/menu/PopupSelectLevel.h"
@@ -358,6 +359,13 @@ void BuildPopups(Scene& scene, MenuController& menu) {
     hub->popupRate = rate;
     hub->popupReceiveSkin = BuildPopupReceiveSkin(layer.root);
     hub->popupSettings = BuildPopupSettings(layer.root);
+    hub->popupQuit = BuildPopupQuit(layer.root);
+    if (layer.controller) {
+        WeakRef<PopupMenuController> quitHub(hub);
+        layer.controller->backAtRoot = [quitHub] {
+            if (PopupMenuController* h = quitHub.Get()) h->OpenQuit();
+        };
+    }
     menu.popups = hub;
 }
 

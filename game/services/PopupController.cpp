@@ -132,10 +132,12 @@ Vector2 PopupController::Size() const {
 
 void PopupController::Update() {
     if (!Input::BackReleased()) return;
-    if (BasePopup* top = Top())
+    if (BasePopup* top = Top()) {
         top->Close();
-    else
-        LockScene(false);
+        return;
+    }
+    LockScene(false);
+    if (backAtRoot) backAtRoot();
 }
 
 }  // namespace rb::game

@@ -2,6 +2,7 @@
 // The per-scene owner of the popups: the stack of those shown (most recent on top), the
 // sorting of their canvases above a shade (its own canvas), the scene lock and the back key.
 // The newest controller is Instance(); an earlier one's object is destroyed.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     WeakRef<BasePopup> noInternet;
     // Prepares the no-connection popup before it is shown (its own Init).
     EventList<> noInternetInit;
+    // The back key with no popup up: the scene's own answer (a level pauses, the menu asks
+    // whether to quit).
+    std::function<void()> backAtRoot;
 
     void Awake() override;
     void Update() override;

@@ -261,28 +261,62 @@ TEST(LevelScene, TouchButtonsHideWhileAGamepadIsInUse) {
 }
 
 // The pause key and the on-screen pause button open the same pause popup, which stops time.
-TEST(LevelScene, PauseKeyAndPauseButtonOpenThePausePopup) {
-    for (const bool key : {true, false}) {
-        SCOPED_TRACE(key ? "pause key" : "pause button");
+// Every way a player pauses: the same control again resumes (the back keys close the top
+// popup, Start and P toggle the pause).
+TEST(LevelScene, EveryPauseControlPausesAndResumes) {
+    enum class How { KeyP, Escape, GamepadStart, GamepadB, Button };
+    struct Case {
+        const char* what;
+        How how;
+    } cases[] = {{"P", How::KeyP},
+                 {"Escape (and the phone's back key)", How::Escape},
+                 {"gamepad Start", How::GamepadStart},
+                 {"gamepad B", How::GamepadB},
+                 {"pause button", How::Button}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         LevelRun run;
         run.Load(1);
         PopupInGameController* hub = PopupInGameController::Instance();
         ASSERT_NE(hub, nullptr);
         ASSERT_NE(hub->popupPause.Get(), nullptr);
         EXPECT_FALSE(hub->popupPause.Get()->IsShowing());
-        if (key) {
-            run.input.KeyDown(Key::P);
+        run.input.GamepadConnected(1);
+        auto press = [&] {
+            switch (c.how) {
+            case How::KeyP: run.input.KeyDown(Key::P); break;
+            case How::Escape: run.input.KeyDown(Key::Escape); break;
+            case How::GamepadStart: run.input.GamepadButtonDown(1, GamepadButton::Start); break;
+            case How::GamepadB: run.input.GamepadButtonDown(1, GamepadButton::B); break;
+            case How::Button: {
+                const Vector2 button = run.CentreOf("PauseButton");
+                run.input.PointerDown(3, button, true);
+                run.input.PointerUp(3, button, true);
+                break;
+            }
+            }
             run.engine.RunFrames(1);
-            run.input.KeyUp(Key::P);
-        } else {
-            const Vector2 button = run.CentreOf("PauseButton");
-            run.input.PointerDown(3, button, true);
-            run.input.PointerUp(3, button, true);
-        }
-        run.Seconds(0.5);
+            switch (c.how) {
+            case How::KeyP: run.input.KeyUp(Key::P); break;
+            case How::Escape: run.input.KeyUp(Key::Escape); break;
+            case How::GamepadStart: run.input.GamepadButtonUp(1, GamepadButton::Start); break;
+            case How::GamepadB: run.input.GamepadButtonUp(1, GamepadButton::B); break;
+            case How::Button: break;
+            }
+            run.Seconds(0.7);
+        };
+        press();
         EXPECT_TRUE(hub->popupPause.Get()->IsShowing());
         EXPECT_EQ(Time::timeScale(), 0.0f);
-        if (!key) run.SavePicture("level_1_paused.png");
+        if (c.how == How::Button) {
+            run.SavePicture("level_1_paused.png");
+            Time::SetTimeScale(1.0f);
+            continue;
+        }
+        press();
+        EXPECT_FALSE(hub->popupPause.Get()->IsShowing());
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_EQ(GamePlayController::Instance()->gameState, GameState::Playing);
         Time::SetTimeScale(1.0f);
     }
 }

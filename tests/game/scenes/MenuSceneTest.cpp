@@ -26,6 +26,7 @@
 #include "game/level/ParticleGold.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/PopupMenuController.h"
+#include "game/menu/PopupQuit.h"
 #include "game/menu/PopupSelectLevel.h"
 #include "game/menu/PopupSettings.h"
 #include "game/scenes/GameScenes.h"
@@ -108,6 +109,44 @@ TEST(MenuSceneTest, AFingerReachesTheCurrentLevelThroughTheLevelList) {
     run.Tap(*select->playButton->gameObject());
     for (int i = 0; i < 300 && run.levels.empty(); ++i) run.engine.RunFrames(1);
     EXPECT_EQ(run.levels, (std::vector<int>{2}));
+}
+
+// The back key at the menu asks before leaving: back again (or "play on") keeps playing, "quit"
+// ends the run.
+TEST(MenuSceneTest, BackAtTheMenuAsksWhetherToQuit) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "stay");
+        MenuRun run;
+        GameDataManager::Instance()->ClaimDailyReward(DailyGiftItem{}, false);
+        MenuController& menu = run.Open();
+        run.Run(2.5);
+        PopupQuit* question = menu.popups->popupQuit.Get();
+        ASSERT_NE(question, nullptr);
+        auto back = [&] {
+            run.input.KeyDown(Key::Escape);
+            run.engine.RunFrames(1);
+            run.input.KeyUp(Key::Escape);
+            run.Run(0.6);
+        };
+        back();
+        ASSERT_TRUE(question->IsShowing());
+        EXPECT_FALSE(run.engine.quitRequested());
+        if (quit) {
+            run.Tap(*question->quitButton->gameObject());
+            EXPECT_TRUE(run.engine.quitRequested());
+        } else {
+            back();
+            EXPECT_FALSE(question->IsShowing());
+            back();
+            EXPECT_TRUE(question->IsShowing());
+            run.Tap(*question->stayButton->gameObject());
+            run.Run(0.6);
+            EXPECT_FALSE(question->IsShowing());
+            EXPECT_FALSE(run.engine.quitRequested());
+        }
+        Destroy(GameDataManager::Instance()->gameObject());
+        run.engine.RunFrames(1);
+    }
 }
 
 TEST(MenuSceneTest, WonCoinsFlyFromTheTryButtonIntoTheCoinCounter) {
