@@ -58,6 +58,7 @@ std::string_view ToString(UnlockType v) { return NameOf(kUnlocks, v); }
 std::string_view ToString(ShopId v) { return NameOf(kShopIds, v); }
 std::string_view ToString(PurchaseType v) { return NameOf(kPurchases, v); }
 
+std::optional<DamageType> ParseDamageType(std::string_view name) { return ValueOf(kDamage, name); }
 std::optional<LocationType> ParseLocationType(std::string_view name) { return ValueOf(kLocations, name); }
 std::optional<UnlockType> ParseUnlockType(std::string_view name) { return ValueOf(kUnlocks, name); }
 std::optional<ShopId> ParseShopId(std::string_view name) { return ValueOf(kShopIds, name); }

@@ -30,6 +30,7 @@ std::string_view ToString(ShopId v);
 std::string_view ToString(PurchaseType v);
 
 // Name to member, for catalogues; none for a name that is not a member.
+std::optional<DamageType> ParseDamageType(std::string_view name);
 std::optional<LocationType> ParseLocationType(std::string_view name);
 std::optional<UnlockType> ParseUnlockType(std::string_view name);
 std::optional<ShopId> ParseShopId(std::string_view name);

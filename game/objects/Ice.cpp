@@ -6,6 +6,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/services/SimpleAudio.h"
 
 namespace rb::game {
 
@@ -23,6 +24,7 @@ bool Ice::solid() const {
 void Ice::OnActive() {
     if (!_activeByLight) {
         _activeByLight = true;
+        if (SimpleAudio* audio = simpleAudio.Get()) audio->Play();
         Fade(1.0f);
         WeakRef<Ice> self(this);
         _fade.OnComplete([self] {

@@ -18,6 +18,8 @@ class SpriteRenderer;
 
 namespace rb::game {
 
+class SimpleAudio;
+
 class Ice final : public Component {
 public:
     static constexpr float kFadeSeconds = 0.5f;
@@ -26,6 +28,7 @@ public:
     WeakRef<SpriteRenderer> iceRenderer;
     WeakRef<BoxCollider2D> collider2D;  // over the water; a trigger while melted
     uint32_t blockMask = 0;             // bodies that keep the ice from closing around them
+    WeakRef<SimpleAudio> simpleAudio;   // plays as the water starts to freeze
 
     static void DeclareOperations(OperationRegistry& registry);
 

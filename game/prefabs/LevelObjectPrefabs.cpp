@@ -73,13 +73,6 @@ GameObject* HiddenChild(Scene& scene, GameObject* parent, const char* name) {
     return child;
 }
 
-std::optional<DamageType> ParseDamage(const std::string& name) {
-    if (name == "Object") return DamageType::Object;
-    if (name == "Water") return DamageType::Water;
-    if (name == "Fire") return DamageType::Fire;
-    if (name == "Enemy") return DamageType::Enemy;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -147,7 +140,7 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
                       {{"damage", PropertyKind::Int}, {"damageType", PropertyKind::String}, {"lostLifeWhenDie", PropertyKind::Bool}},
                       [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
                           const std::string typeName = ctx.GetString(o, "damageType", "Object");
-                          const auto type = ParseDamage(typeName);
+                          const auto type = ParseDamageType(typeName);
                           if (!type) {
                               ctx.Fail(o, "damageType", "names '" + typeName + "'; use Object, Water, Fire or Enemy");
                               return nullptr;

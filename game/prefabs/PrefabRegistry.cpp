@@ -5,6 +5,7 @@
 #include "game/prefabs/LevelObjectPrefabs.h"
 #include "game/prefabs/LevelSupportPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
+#include "game/prefabs/SwitchPrefabs.h"
 #include "game/prefabs/TerrainPrefab.h"
 
 namespace rb::game {
@@ -82,6 +83,7 @@ void RegisterGamePrefabs(PrefabRegistry& registry) {
     RegisterBackgroundPrefab(registry);
     RegisterLevelObjectPrefabs(registry);
     RegisterLevelSupportPrefabs(registry);
+    RegisterSwitchPrefabs(registry);
 }
 
 }  // namespace rb::game

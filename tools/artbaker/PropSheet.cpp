@@ -255,41 +255,6 @@ void BakeProps(Atlas& a) {
         Circle(cr, w / 2, h / 2, 10);
         Fill(cr, Hex("#455a64"));
     });
-    a.Add("props/lever_base", 90, 40, [](cairo_t* cr, double w, double h) {
-        cairo_new_path(cr);
-        cairo_arc(cr, w / 2, h, w / 2 - 4, kTau / 2, kTau);
-        cairo_close_path(cr);
-        FillVertical(cr, 0, h, Hex("#a1887f"), Hex("#5d4037"), true);
-        Stroke(cr, Hex("#3e2723"), 3);
-    }, 0.5, 0.0);
-    a.Add("props/lever_handle", 24, 90, [](cairo_t* cr, double w, double h) {
-        RoundedRect(cr, w / 2 - 4, 16, 8, h - 16, 4);
-        Fill(cr, Hex("#78909c"), true);
-        Stroke(cr, Hex("#37474f"), 2);
-        Circle(cr, w / 2, 12, 10);
-        FillVertical(cr, 0, 24, Hex("#ff8a80"), Hex("#d50000"), true);
-        Stroke(cr, Hex("#7f0000"), 2);
-    }, 0.5, 0.0);
-    a.Add("props/plate_base", 130, 24, [](cairo_t* cr, double w, double h) { ShadedBox(cr, 2, 2, w - 4, h - 4, 6, Hex("#78909c")); }, 0.5, 0.0);
-    a.Add("props/plate_button", 100, 20, [](cairo_t* cr, double w, double h) { ShadedBox(cr, 2, 2, w - 4, h - 2, 6, Hex("#ffca28")); }, 0.5, 0.0);
-    a.Add("props/laser_emitter", 70, 70, [](cairo_t* cr, double w, double h) {
-        ShadedBox(cr, 4, 4, w - 8, h - 8, 14, Hex("#455a64"));
-        Glow(cr, w / 2, h / 2, 20, Hex("#ff1744"));
-        Circle(cr, w / 2, h / 2, 9);
-        Fill(cr, Hex("#ffcdd2"));
-    });
-    a.Add("props/laser_beam", 64, 32, [](cairo_t* cr, double w, double h) {
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.1, 0.2, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 0.1, 0.2, 0.7);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.9, 0.9, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.65, 1, 0.1, 0.2, 0.7);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.1, 0.2, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }, 0.0, 0.5);
     a.Add("props/cannon_base", 140, 80, [](cairo_t* cr, double w, double h) {
         cairo_new_path(cr);
         cairo_arc(cr, w / 2, h, w / 2 - 6, kTau / 2, kTau);

@@ -11,5 +11,6 @@ void BakeProps(Atlas& atlas);
 void BakeEnemies(Atlas& atlas);
 void BakeEffects(Atlas& atlas);
 void BakeUi(Atlas& atlas);
+void BakeDevices(Atlas& atlas);
 
 }  // namespace art
