@@ -139,24 +139,15 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
     registry.Register("DamageToBall",
                       {{"damage", PropertyKind::Int}, {"damageType", PropertyKind::String}, {"lostLifeWhenDie", PropertyKind::Bool}},
                       [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
-                          const std::string typeName = ctx.GetString(o, "damageType", "Object");
-                          const auto type = ParseDamageType(typeName);
-                          if (!type) {
-                              ctx.Fail(o, "damageType", "names '" + typeName + "'; use Object, Water, Fire or Enemy");
-                              return nullptr;
-                          }
-                          const int damage = ctx.GetInt(o, "damage", 1);
-                          if (damage < 0) {
-                              ctx.Fail(o, "damage", "is below 0");
-                              return nullptr;
-                          }
+                          const auto dealt = ReadDamage(ctx, o, DamageType::Object);
+                          if (!dealt) return nullptr;
                           GameObject* go = PlaceAt(scene, o, ctx, "Hazard", "Trigger");
                           RectTrigger(go, o, ctx);
                           if (auto* spikes = Picture(go, "props/spikes", kPropOrder, ctx.map().WorldSize(o)))
                               spikes->drawMode = SpriteDrawMode::Tiled;
                           auto* hazard = go->AddComponent<DamageToBall>();
-                          hazard->damageType = *type;
-                          hazard->SetDamage(damage);
+                          hazard->damageType = dealt->type;
+                          hazard->SetDamage(dealt->damage);
                           hazard->lostLifeWhenDie = ctx.GetBool(o, "lostLifeWhenDie", true);
                           Relay(go, "TriggerEnter");
                           return go;

@@ -1,6 +1,7 @@
 #include "game/prefabs/PrefabParts.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -39,6 +40,21 @@ Collider2D* MapRectTrigger(GameObject* go, const MapObject& o, LoadContext& ctx)
 uint32_t BallLayerMask() {
     const int layer = Physics2D::NameToLayer("Ball");
     return layer < 0 ? 0u : 1u << layer;
+}
+
+std::optional<DealtDamage> ReadDamage(LoadContext& ctx, const MapObject& o, DamageType defaultType) {
+    const std::string typeName = ctx.GetString(o, "damageType", std::string(ToString(defaultType)));
+    const auto type = ParseDamageType(typeName);
+    if (!type) {
+        ctx.Fail(o, "damageType", "names '" + typeName + "'; use Object, Water, Fire or Enemy");
+        return std::nullopt;
+    }
+    const int damage = ctx.GetInt(o, "damage", 1);
+    if (damage < 0) {
+        ctx.Fail(o, "damage", "is below 0");
+        return std::nullopt;
+    }
+    return DealtDamage{*type, damage};
 }
 
 SpriteRenderer* MapPicture(GameObject* go, const char* region, int order, std::optional<Vector2> stretchTo) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/data/GameEnums.h"
 
 namespace rb {
 class Collider2D;
@@ -28,6 +29,13 @@ GameObject* PlaceObject(Scene& scene, const MapObject& o, LoadContext& ctx, cons
 Collider2D* MapRectTrigger(GameObject* go, const MapObject& o, LoadContext& ctx);
 // The mask of the ball's own layer.
 uint32_t BallLayerMask();
+// What a hazard deals: the `damageType` property (Object, Water, Fire or Enemy; defaultType when
+// absent) and `damage` (hit points, not below 0, default 1). None after ctx.Fail.
+struct DealtDamage {
+    DamageType type = DamageType::Object;
+    int damage = 1;
+};
+std::optional<DealtDamage> ReadDamage(LoadContext& ctx, const MapObject& o, DamageType defaultType);
 // A picture from the baked art; none in scenes built without art (tests, tools), so they stay
 // bare rather than filling the log with missing regions.
 SpriteRenderer* MapPicture(GameObject* go, const char* region, int order, std::optional<Vector2> stretchTo = {});

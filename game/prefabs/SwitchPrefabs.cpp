@@ -10,7 +10,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/data/GameEnums.h"
 #include "game/level/LoadContext.h"
 #include "game/level/ObjectTrigger.h"
 #include "game/level/TiledMap.h"
@@ -205,25 +204,16 @@ void RegisterSwitchPrefabs(PrefabRegistry& registry) {
                        {"damageType", PropertyKind::String},
                        {"lostLifeWhenDie", PropertyKind::Bool}},
                       [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
-                          const std::string typeName = ctx.GetString(o, "damageType", "Fire");
-                          const auto type = ParseDamageType(typeName);
-                          if (!type) {
-                              ctx.Fail(o, "damageType", "names '" + typeName + "'; use Object, Water, Fire or Enemy");
-                              return nullptr;
-                          }
-                          const int damage = ctx.GetInt(o, "damage", 1);
-                          if (damage < 0) {
-                              ctx.Fail(o, "damage", "is below 0");
-                              return nullptr;
-                          }
+                          const auto dealt = ReadDamage(ctx, o, DamageType::Fire);
+                          if (!dealt) return nullptr;
                           const float reach = ctx.GetFloat(o, "maxDistance", LaserGun::kDefaultMaxDistance);
                           if (!PositiveLength(ctx, o, "maxDistance", reach)) return nullptr;
                           GameObject* go = PlaceObject(scene, o, ctx, "Laser", "Default");
                           auto* laser = go->AddComponent<LaserGun>();
                           laser->isOn = ctx.GetBool(o, "isOn", true);
                           laser->_maxDistance = reach;
-                          laser->damage = damage;
-                          laser->damageType = *type;
+                          laser->damage = dealt->damage;
+                          laser->damageType = dealt->type;
                           laser->lostLifeWhenDie = ctx.GetBool(o, "lostLifeWhenDie", true);
                           laser->layerMask = BeamStops();
                           laser->damageMask = BallLayerMask();

@@ -6,39 +6,17 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "game/enemies/DamageToBall.h"
 #include "game/level/CheckPoint.h"
-#include "game/level/LevelLoader.h"
 #include "game/objects/Coin.h"
 #include "game/objects/ExitGate.h"
 #include "game/objects/Star.h"
-#include "game/prefabs/MarkerPrefabs.h"
-#include "game/prefabs/PrefabRegistry.h"
-#include "tests/game/level/GamePlayControllerFixture.h"
-#include "tests/game/level/LevelTestSupport.h"
+#include "tests/game/prefabs/PrefabMapFixture.h"
 
 namespace playtest {
 namespace {
 
-std::string Map(const std::string& objects) {
-    return R"({"type": "map", "version": "1.10", "orientation": "orthogonal", "infinite": false,
-  "width": 10, "height": 4, "tilewidth": 64, "tileheight": 64, "tilesets": [],
-  "layers": [{"type": "objectgroup", "name": "objects", "objects": [
-    {"id": 99, "name": "start", "type": "StartLevel", "x": 0, "y": 192, "point": true},)" +
-           objects + "]}]}";
-}
+struct Loaded : LoadedMap {};
 
-struct Loaded {
-    LevelScene scene{{.withBall = false}};
-    LevelLoadResult result;
-    GameObject* Object(int id) { return result.objectsById.count(id) ? result.objectsById[id].Get() : nullptr; }
-};
-
-void Load(Loaded& l, const std::string& objects, const char* tag) {
-    PrefabRegistry registry;
-    RegisterMarkerPrefabs(registry);
-    RegisterLevelObjectPrefabs(registry);
-    rb::game::test::ScratchDir dir(tag);
-    l.result = LevelLoader::Load(*l.scene.scene, dir.Write("level.tmj", Map(objects)), registry);
-}
+void Load(Loaded& l, const std::string& objects, const char* tag) { l.Load(&RegisterLevelObjectPrefabs, objects, tag); }
 
 TEST(LevelObjectPrefabsTest, BuildsEachObjectWithItsAreaAndDefaults) {
     Loaded l;

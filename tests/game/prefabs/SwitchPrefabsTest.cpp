@@ -4,32 +4,17 @@
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "game/level/LevelLoader.h"
 #include "game/objects/Ice.h"
 #include "game/objects/JoySwitch.h"
 #include "game/objects/LaserGun.h"
 #include "game/objects/LightFreezeWater.h"
 #include "game/objects/StandUpSwitch.h"
-#include "game/prefabs/MarkerPrefabs.h"
-#include "game/prefabs/PrefabRegistry.h"
-#include "tests/game/level/GamePlayControllerFixture.h"
-#include "tests/game/level/LevelTestSupport.h"
+#include "tests/game/prefabs/PrefabMapFixture.h"
 
 namespace playtest {
 namespace {
 
-std::string Map(const std::string& objects) {
-    return R"({"type": "map", "version": "1.10", "orientation": "orthogonal", "infinite": false,
-  "width": 20, "height": 4, "tilewidth": 64, "tileheight": 64, "tilesets": [],
-  "layers": [{"type": "objectgroup", "name": "objects", "objects": [
-    {"id": 99, "name": "start", "type": "StartLevel", "x": 0, "y": 192, "point": true},)" +
-           objects + "]}]}";
-}
-
-struct Loaded {
-    LevelScene scene{{.withBall = false}};
-    LevelLoadResult result;
-    GameObject* Object(int id) { return result.objectsById.count(id) ? result.objectsById[id].Get() : nullptr; }
+struct Loaded : LoadedMap {
     // A solid ball-layer body that rolls at speed from x, at the height of the map's floor.
     GameObject* Roller(float x, float speed) {
         GameObject* b = scene.Body("Roller", {x, 0.5f, 0}, "Ball");
@@ -42,13 +27,7 @@ struct Loaded {
     }
 };
 
-void Load(Loaded& l, const std::string& objects, const char* tag) {
-    PrefabRegistry registry;
-    RegisterMarkerPrefabs(registry);
-    RegisterSwitchPrefabs(registry);
-    rb::game::test::ScratchDir dir(tag);
-    l.result = LevelLoader::Load(*l.scene.scene, dir.Write("level.tmj", Map(objects)), registry);
-}
+void Load(Loaded& l, const std::string& objects, const char* tag) { l.Load(&RegisterSwitchPrefabs, objects, tag, 20); }
 
 TEST(SwitchPrefabsTest, ALeverPushedByTheBallSwitchesOffTheLaserItIsWiredTo) {
     Loaded l;
