@@ -42,6 +42,17 @@ std::string MapText(const TiledMap& map, const char* name, const char* fallback,
     return it->second.text;
 }
 
+// A bool map property; absent gives false, another type is an error.
+bool MapFlag(const TiledMap& map, const char* name, std::string& error) {
+    auto it = map.properties().find(name);
+    if (it == map.properties().end()) return false;
+    if (it->second.type != PropertyType::Bool) {
+        error = map.path() + ": map property '" + name + "' is not a bool";
+        return false;
+    }
+    return it->second.flag;
+}
+
 // Everything about an object that can be checked before anything is built.
 bool CheckObject(const TiledMap& map, const MapObject& o, const PrefabInfo* info, LoadContext& ctx) {
     if (o.className.empty()) {
@@ -93,6 +104,8 @@ LevelLoadResult Build(Scene& scene, const TiledMap& map, const PrefabRegistry& r
         result.error = map.path() + ": map property 'background' is '" + time + "'; use morning, noon or night";
         return result;
     }
+    result.jetpack = MapFlag(map, "jetpack", result.error);
+    if (!result.ok()) return result;
 
     // Check every object first: a fault found now costs nothing to undo.
     const auto objects = map.AllObjects();

@@ -4,7 +4,8 @@
 // result holds one message naming the file, the object and the property at fault.
 //
 // Map properties: `terrain` (grass, stone, ice or sand; default grass) picks the tile art,
-// `background` (morning, noon or night; default morning) the backdrop.
+// `background` (morning, noon or night; default morning) the backdrop, and bool `jetpack`
+// (default false) makes the level one flown with the jetpack from start to end.
 #include <map>
 #include <string>
 
@@ -30,6 +31,7 @@ struct LevelLoadResult {
     std::map<int, WeakRef<GameObject>> objectsById;  // by map object id
     Rect bounds;  // the map's extent in world units, from the origin at its bottom-left corner
     int terrainColliderCount = 0;
+    bool jetpack = false;  // the map's `jetpack` property
 };
 
 class LevelLoader {

@@ -5,6 +5,7 @@
 #include "game/prefabs/LevelObjectPrefabs.h"
 #include "game/prefabs/LevelSupportPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
+#include "game/prefabs/PropPrefabs.h"
 #include "game/prefabs/SwitchPrefabs.h"
 #include "game/prefabs/TerrainPrefab.h"
 
@@ -84,6 +85,7 @@ void RegisterGamePrefabs(PrefabRegistry& registry) {
     RegisterLevelObjectPrefabs(registry);
     RegisterLevelSupportPrefabs(registry);
     RegisterSwitchPrefabs(registry);
+    RegisterPropPrefabs(registry);
 }
 
 }  // namespace rb::game

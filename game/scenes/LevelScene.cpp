@@ -355,7 +355,7 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
 
     CreateCamera(scene, start, map.bounds);
     scene.CreateObject("ScreenTransition")->AddComponent<ScreenTransition>();
-    BallPrefab::Create(scene, start);
+    BallPrefab::Create(scene, start, map.jetpack);
     scene.CreateObject("FallGuard")->AddComponent<FallGuard>()->mapBottom = map.bounds.y;
 
     auto* controller = scene.CreateObject("GamePlayController")->AddComponent<GamePlayController>();

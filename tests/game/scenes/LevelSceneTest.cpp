@@ -353,6 +353,27 @@ TEST(LevelScene, ABrokenMapGoesBackToTheMenuWithOneLogLine) {
 // A map 30 tiles wide and 6 high, its floor the bottom row: the camera never shows past the map's
 // sides or below its floor, but the sky above a high ball does show; a ball that falls out of
 // the map does not fall for ever.
+TEST(LevelScene, AJetpackMapIsFlownWithTheJumpButtonHeld) {
+    const auto dir = std::filesystem::temp_directory_path() / "rb_level_scene_jetpack";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "flight.tmj").string();
+    std::ofstream(path) << R"({"type":"map","width":30,"height":12,"tilewidth":64,"tileheight":64,)"
+                           R"("orientation":"orthogonal","infinite":false,"tilesets":[],)"
+                           R"("properties":[{"name":"jetpack","type":"bool","value":true}],"layers":[)"
+                           R"({"type":"objectgroup","name":"objects","objects":[)"
+                           R"({"id":1,"name":"start","type":"StartLevel","x":96,"y":672,"width":0,"height":0},)"
+                           R"({"id":2,"name":"floor","type":"Terrain","x":0,"y":704,"width":1920,"height":64}]}]})";
+    LevelRun run([path](Scene& s, int) { BuildLevelSceneFromMap(s, path); });
+    run.Load(1);
+    ASSERT_NE(run.Ball(), nullptr);
+    EXPECT_TRUE(run.Ball()->jetpackMode);
+    run.Seconds(1.0);
+    const float ground = run.Ball()->transform().Position().y;
+    run.Ball()->Jump(false);
+    run.Seconds(1.5);
+    EXPECT_GT(run.Ball()->transform().Position().y, ground + 3) << "held thrust keeps climbing, as no jump would";
+}
+
 TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloorAndAFallOutOfTheMapRevives) {
     const auto dir = std::filesystem::temp_directory_path() / "rb_level_scene_camera";
     std::filesystem::create_directories(dir);

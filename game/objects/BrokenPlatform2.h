@@ -1,0 +1,45 @@
+#pragma once
+// A crumbling platform: a body landing on it starts a count-down, after which it crumbles and
+// lets everything fall through; a while later it reappears and is solid again.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace rb {
+class Collider2D;
+class OperationRegistry;
+class SkeletonAnimation;
+}
+
+namespace rb::game {
+
+class BrokenPlatform2 final : public Component {
+public:
+    WeakRef<SkeletonAnimation> skeleton;
+    std::string idleAnim = "idle", impactAnim = "impact", stayInAnim = "stay_in", appearAnim = "appear",
+                disappearAnim = "disappear";
+    float stayDuration = 1.0f;  // s from the first landing until it crumbles
+    float hideDuration = 2.0f;  // s it stays gone
+    WeakRef<Collider2D> collider2D;
+    bool stay = false;     // a body is on it
+    bool isBreak = false;  // crumbled: bodies fall through
+    bool iStart = false;   // a break cycle runs
+
+    static void DeclareOperations(OperationRegistry& registry);
+
+    void Awake() override;
+    void Start() override;
+    void OnImpact();
+    void OnStay();
+    void OnExit();
+
+private:
+    Routine BreakCycle();
+    void Reappeared();
+
+    RoutineHandle _cycle;
+};
+
+}  // namespace rb::game
