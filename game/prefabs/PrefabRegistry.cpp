@@ -7,6 +7,7 @@
 #include "game/prefabs/MarkerPrefabs.h"
 #include "game/prefabs/PropPrefabs.h"
 #include "game/prefabs/SwitchPrefabs.h"
+#include "game/prefabs/MovingPrefabs.h"
 #include "game/prefabs/TerrainPrefab.h"
 
 namespace rb::game {
@@ -86,6 +87,7 @@ void RegisterGamePrefabs(PrefabRegistry& registry) {
     RegisterLevelSupportPrefabs(registry);
     RegisterSwitchPrefabs(registry);
     RegisterPropPrefabs(registry);
+    RegisterMovingPrefabs(registry);
 }
 
 }  // namespace rb::game

@@ -8,6 +8,8 @@ void BakeBall(Atlas& atlas);
 void BakeTerrain(Atlas& atlas);
 void BakeBackgrounds(Atlas& atlas);
 void BakeProps(Atlas& atlas);
+// The moving machinery's regions, drawn onto the props sheet.
+void BakeMachinery(Atlas& atlas);
 void BakeEnemies(Atlas& atlas);
 void BakeEffects(Atlas& atlas);
 void BakeUi(Atlas& atlas);

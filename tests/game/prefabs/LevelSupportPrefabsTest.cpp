@@ -21,8 +21,7 @@
 #include "game/prefabs/LevelObjectPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
 #include "game/prefabs/PrefabRegistry.h"
-#include "tests/game/level/GamePlayControllerFixture.h"
-#include "tests/game/level/LevelTestSupport.h"
+#include "tests/game/prefabs/LoadedMap.h"
 
 namespace playtest {
 namespace {
@@ -47,12 +46,6 @@ std::string Map(const std::string& objects) {
            objects + "]}]}";
 }
 
-struct Loaded {
-    LevelScene scene{{.withBall = false}};
-    LevelLoadResult result;
-    GameObject* Object(int id) { return result.objectsById.count(id) ? result.objectsById[id].Get() : nullptr; }
-};
-
 void Load(Loaded& l, const std::string& objects) {
     PrefabRegistry registry;
     RegisterMarkerPrefabs(registry);
@@ -68,8 +61,7 @@ void Load(Loaded& l, const std::string& objects) {
         go->AddComponent<MapBoss>();
         return go;
     });
-    rb::game::test::ScratchDir dir("support");
-    l.result = LevelLoader::Load(*l.scene.scene, dir.Write("level.tmj", Map(objects)), registry);
+    l.Load(Map(objects), registry, "support");
 }
 
 TEST(LevelSupportPrefabsTest, EachPieceBuildsWithItsProperties) {
