@@ -5,9 +5,9 @@
 #include "game/prefabs/LevelObjectPrefabs.h"
 #include "game/prefabs/LevelSupportPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
+#include "game/prefabs/MovingPrefabs.h"
 #include "game/prefabs/PropPrefabs.h"
 #include "game/prefabs/SwitchPrefabs.h"
-#include "game/prefabs/MovingPrefabs.h"
 #include "game/prefabs/TerrainPrefab.h"
 
 namespace rb::game {
