@@ -1,5 +1,7 @@
 #include "game/ball/BallHealth.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -24,6 +26,11 @@ void Show(const WeakRef<GameObject>& go, bool visible) {
 void BallHealth::Init(BallController* controller) { _controller = controller; }
 
 void BallHealth::Start() { currentHp = maxHp; }
+
+void BallHealth::Heal(int value) {
+    if (isDie || value <= 0) return;
+    currentHp = std::min(currentHp + value, maxHp);
+}
 
 void BallHealth::SetCanDamage(bool value) {
     if (BallController* c = _controller.Get()) c->SetCanDamage(value);

@@ -33,6 +33,8 @@ public:
     bool inviolable() const { return _inviolable; }
     void Damage(DamageType damageType, int damage, GameObject* damageObj, bool lostLife);
     void Revive();
+    // Gives back hit points, never past maxHp; a dead ball stays dead.
+    void Heal(int value);
     bool blinking() const { return _blink.IsActive(); }
 
 private:

@@ -24,11 +24,12 @@
 #include "engine/ui/UiImage.h"
 #include "game/ball/BallAnimation.h"
 #include "game/ball/BallController.h"
+#include "game/ball/BallHealth.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
-#include "game/data/SkinData.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/StartLevel.h"
+#include "game/objects/Cage.h"
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
 #include "game/services/SoundInGameManager.h"
@@ -254,6 +255,8 @@ void GamePlayController::CollectStar(GameObject* starTransform) {
 void GamePlayController::CollectHp(GameObject* hpTransform) {
     const int maxHp = Data() ? Data()->maxHpInGame : kDefaultMaxHp;
     currentHp = std::min(currentHp + 1, maxHp);
+    // The ball heals with the HUD, or the next hit would take more than the HUD shows.
+    if (BallController* b = ball.Get(); b && b->health) b->health->Heal(1);
     auto landed = [](GamePlayController& c) { c.ShowHp(c.currentHp); };
     GameObject* row = hpList.empty() || !hpList.front() ? nullptr : hpList.front().Get()->parent();
     GameObject* flying = row && hpTemplate ? hpTemplate(*row) : nullptr;
@@ -442,16 +445,8 @@ void GamePlayController::Win() {
         if (level == 3 || level == 5) LogEvent("level_" + std::to_string(level) + "_finish");
     }
 
-    const SkinData* skins = data->skinData ? data->skinData : SkinData::Instance();
-    std::string cagedSkin;
-    if (skins) {
-        for (const SkinInfo& s : skins->Skins()) {
-            if (s.unlockType == UnlockType::Level && s.unlockValue == level) {
-                cagedSkin = s.skinName;
-                break;
-            }
-        }
-    }
+    // Only a ball set free pays its skin: a skipped level, or a cage passed by, gives none.
+    const std::string cagedSkin = cageBroken ? Cage::RescueSkin(level) : std::string();
     if (!cagedSkin.empty() && frontier && openPopupReceiveSkin) {
         if (auto* ads = AdManager::Instance()) ads->HideBanner();
         WeakRef<GamePlayController> self(this);

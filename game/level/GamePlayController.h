@@ -53,6 +53,7 @@ public:
     GameState gameState = GameState::Prepare;
     int32_t totalStars = 0;
     int32_t currentHp = 0;  // the HUD's counter; the ball keeps its own
+    bool cageBroken = false;  // the level's caged ball was set free in this run
     std::string currentSkin;
     EventList<> onRevive;
 
@@ -115,6 +116,8 @@ public:
     bool IsMagnetActive() const { return magnetActive; }
     void CollectLife(int value, GameObject* target);
     void SetCollectingCurrency();
+    // The caged ball is free: winning now offers its skin.
+    void SetCageBroken() { cageBroken = true; }
     void SetCollectedCurrency();
 
     void Pause();

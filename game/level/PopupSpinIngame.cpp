@@ -11,6 +11,7 @@
 #include "game/level/GamePlayController.h"
 #include "game/level/PopupSpinIngameSlot.h"
 #include "game/services/Extended.h"
+#include "game/services/SoundInGameManager.h"
 #include "game/services/SoundMenuManager.h"
 
 namespace rb::game {
@@ -83,7 +84,11 @@ Routine PopupSpinIngame::SpinRoutine() {
                               if (std::fabs(angle - _tickAngle) >= kSlotDegrees) {
                                   _tickAngle = angle;
                                   ++_ticks;
-                                  if (auto* sound = SoundMenuManager::Instance()) sound->PlaySpinSound();
+                                  // The wheel turns in a level, where the level's cues play.
+                                  if (auto* menu = SoundMenuManager::Instance())
+                                      menu->PlaySpinSound();
+                                  else if (auto* level = SoundInGameManager::Instance())
+                                      level->PlaySpinSound();
                               }
                           })
                 .SetEase(Ease::InOutCubic)

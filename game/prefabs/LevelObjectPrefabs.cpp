@@ -52,26 +52,10 @@ Collider2D* RectTrigger(GameObject* go, const MapObject& o, LoadContext& ctx) {
     return box;
 }
 
-Collider2D* RoundTrigger(GameObject* go, float radius) {
-    auto* circle = go->AddComponent<CircleCollider2D>();
-    circle->SetRadius(radius);
-    circle->SetTrigger(true);
-    return circle;
-}
-
-void Relay(GameObject* go, const char* operation) {
-    go->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(go, operation);
-}
-
 SpriteRenderer* Picture(GameObject* go, const char* region, int order, std::optional<Vector2> stretchTo = {}) {
     return MapPicture(go, region, order, stretchTo);
 }
 
-GameObject* HiddenChild(Scene& scene, GameObject* parent, const char* name) {
-    GameObject* child = scene.CreateObject(name, parent);
-    child->SetActive(false);
-    return child;
-}
 
 
 }  // namespace
@@ -80,13 +64,7 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
     // radius: world units, default 0.35.
     registry.Register("Coin", {{"radius", PropertyKind::Float}}, [](Scene& scene, const MapObject& o, LoadContext& ctx) {
         GameObject* go = PlaceAt(scene, o, ctx, "Coin", "Pickup");
-        auto* coin = go->AddComponent<Coin>();
-        coin->collider = RoundTrigger(go, ctx.GetFloat(o, "radius", kPickupRadius));
-        coin->icon = scene.CreateObject("Icon", go);
-        Picture(coin->icon.Get(), "props/coin", kPickupOrder);
-        coin->effect = HiddenChild(scene, go, "Effect");
-        coin->mask = BallMask();
-        Relay(go, "TriggerEnter");
+        MapCoin(scene, go, ctx.GetFloat(o, "radius", kPickupRadius));
         return go;
     });
     registry.Register("Star", {{"radius", PropertyKind::Float}}, [](Scene& scene, const MapObject& o, LoadContext& ctx) {

@@ -8,16 +8,26 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ball/BurstEffect.h"
 #include "game/level/LoadContext.h"
+#include "game/level/ObjectTrigger.h"
 #include "game/level/TiledMap.h"
+#include "game/objects/Coin.h"
 #include "game/services/SimpleAudio.h"
 
 namespace rb::game {
 namespace {
 constexpr float kMinAreaSide = 0.1f;  // world units; a point object gets this much area
+constexpr int kCoinOrder = 6;
+constexpr int kSparks = 18;
+constexpr float kSparkSpeed = 3.0f;   // units/s
+constexpr float kSparkSize = 0.22f;   // units
+constexpr float kSparkLife = 0.6f;    // s
 }
 
 GameObject* PlaceObject(Scene& scene, const MapObject& o, LoadContext& ctx, const char* defaultName, const char* layer,
@@ -40,6 +50,61 @@ Collider2D* MapRectTrigger(GameObject* go, const MapObject& o, LoadContext& ctx)
 uint32_t BallLayerMask() {
     const int layer = Physics2D::NameToLayer("Ball");
     return layer < 0 ? 0u : 1u << layer;
+}
+
+uint32_t LayerMask(const char* layer) {
+    const int index = Physics2D::NameToLayer(layer);
+    return index < 0 ? 0u : 1u << index;
+}
+
+Collider2D* RoundTrigger(GameObject* go, float radius) {
+    auto* circle = go->AddComponent<CircleCollider2D>();
+    circle->SetRadius(radius);
+    circle->SetTrigger(true);
+    return circle;
+}
+
+void Relay(GameObject* go, const char* operation) {
+    go->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(go, operation);
+}
+
+GameObject* HiddenChild(Scene& scene, GameObject* parent, const char* name) {
+    GameObject* child = scene.CreateObject(name, parent);
+    child->SetActive(false);
+    return child;
+}
+
+Coin* MapCoin(Scene& scene, GameObject* go, float radius) {
+    auto* coin = go->AddComponent<Coin>();
+    coin->collider = RoundTrigger(go, radius);
+    coin->icon = scene.CreateObject("Icon", go);
+    MapPicture(coin->icon.Get(), "props/coin", kCoinOrder);
+    coin->effect = HiddenChild(scene, go, "Effect");
+    coin->mask = BallLayerMask() | LayerMask("BallArea");
+    Relay(go, "TriggerEnter");
+    return coin;
+}
+
+GameObject* SparkBurst(Scene& scene, GameObject* parent, const char* name, Color color, int order) {
+    GameObject* go = HiddenChild(scene, parent, name);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ParticleSettings& s = ps->settings;
+    s.duration = 0.05f;
+    s.loop = false;
+    s.playOnAwake = false;  // BurstEffect starts it when shown
+    s.emissionRate = 0;
+    s.bursts = {{0.0f, kSparks, 1, 0.01f}};
+    s.startLifetime = {kSparkLife * 0.6f, kSparkLife};
+    s.startSpeed = {kSparkSpeed * 0.4f, kSparkSpeed};
+    s.startSize = {kSparkSize * 0.5f, kSparkSize};
+    s.startColor = color;
+    s.colorOverLifetime = {{0.0f, color}, {1.0f, {color.r, color.g, color.b, 0.0f}}};
+    s.sizeOverLifetimeEnd = 0.2f;
+    s.shapeAngle = 180.0f;
+    if (AtlasLibrary::Get().AtlasCount() > 0) ps->sprite = AtlasLibrary::Get().FindSprite("fx/sparkle");
+    ps->sortingOrder = order;
+    go->AddComponent<BurstEffect>(BurstEffect::WhenDone::Hide);
+    return go;
 }
 
 std::optional<DealtDamage> ReadDamage(LoadContext& ctx, const MapObject& o, DamageType defaultType) {

@@ -17,6 +17,7 @@ class SpriteRenderer;
 
 namespace rb::game {
 
+class Coin;
 class LoadContext;
 class SimpleAudio;
 struct MapObject;
@@ -29,6 +30,18 @@ GameObject* PlaceObject(Scene& scene, const MapObject& o, LoadContext& ctx, cons
 Collider2D* MapRectTrigger(GameObject* go, const MapObject& o, LoadContext& ctx);
 // The mask of the ball's own layer.
 uint32_t BallLayerMask();
+// The mask of one named physics layer; 0 when the layer is unknown.
+uint32_t LayerMask(const char* layer);
+// A round trigger area on `go`.
+Collider2D* RoundTrigger(GameObject* go, float radius);
+// Entries into the object's trigger area call `operation` on it.
+void Relay(GameObject* go, const char* operation);
+GameObject* HiddenChild(Scene& scene, GameObject* parent, const char* name);
+// Makes `go` a coin: its round area, picture, effect and relay. The ball takes it, and so does
+// the ball's magnet reach once a magnet is collected.
+Coin* MapCoin(Scene& scene, GameObject* go, float radius);
+// A hidden child that bursts into sparks each time it is shown, then hides again.
+GameObject* SparkBurst(Scene& scene, GameObject* parent, const char* name, Color color, int order);
 // What a hazard deals: the `damageType` property (Object, Water, Fire or Enemy; defaultType when
 // absent) and `damage` (hit points, not below 0, default 1). None after ctx.Fail.
 struct DealtDamage {

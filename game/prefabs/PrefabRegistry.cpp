@@ -4,6 +4,7 @@
 #include "game/prefabs/BackgroundPrefab.h"
 #include "game/prefabs/LevelObjectPrefabs.h"
 #include "game/prefabs/LevelSupportPrefabs.h"
+#include "game/prefabs/PickupPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
 #include "game/prefabs/MovingPrefabs.h"
 #include "game/prefabs/PropPrefabs.h"
@@ -88,6 +89,7 @@ void RegisterGamePrefabs(PrefabRegistry& registry) {
     RegisterSwitchPrefabs(registry);
     RegisterPropPrefabs(registry);
     RegisterMovingPrefabs(registry);
+    RegisterPickupPrefabs(registry);
 }
 
 }  // namespace rb::game

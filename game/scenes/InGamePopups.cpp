@@ -15,7 +15,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
+#include "engine/render/Atlas.h"
 #include "game/data/LuckyBonusIngame.h"
+#include "game/level/GamePlayController.h"
 #include "game/level/PopupInGameController.h"
 #include "game/level/PopupNoInternet.h"
 #include "game/level/PopupPause.h"
@@ -122,6 +124,13 @@ PopupSpinIngame* BuildSpin(Scene& scene, const PopupLayer& layer, const LuckyBon
         slot->icon = icon;
         slot->valueText = t;
         return slot;
+    };
+    // The payout's badge flies from the landed slot to the coin counter.
+    p->onPay = [](int value, PopupSpinIngameSlot& slot) {
+        GamePlayController* level = GamePlayController::Instance();
+        if (!level) return;
+        const std::string badge = "props/x" + std::to_string(value);
+        level->SetXCoin(value, AtlasLibrary::Get().FindSprite(badge) ? badge : slot.ItemSprite(), slot.gameObject());
     };
     s.root->SetActive(false);
     return p;

@@ -94,34 +94,44 @@ void AdManager::ShowInterstitialAd(std::function<void()> adResult) {
     if (adResult) adResult();
 }
 
-void AdManager::ShowRewardedAd(const std::string& location, std::function<void()> adResult) {
+void AdManager::ShowRewardedAd(const std::string& location, std::function<void()> adResult,
+                               std::function<void()> noReward) {
     GameDataManager* data = GameDataManager::Instance();
     if (data && data->cheated) {
         if (adResult) adResult();
         return;
     }
+    auto ended = [&noReward] {
+        if (noReward) noReward();
+    };
     // A second tap while a video is on its way or up: the first one keeps the screen and the reward.
-    if (_rewardedInProgress || (_adClient && _adClient->Card().showing)) return;
+    if (_rewardedInProgress || (_adClient && _adClient->Card().showing)) {
+        ended();
+        return;
+    }
     LogEvent("ads_reward_click", {{"reward_for", location}});
     if (!Online()) {
         if (showNoInternet) showNoInternet();
         else if (PopupController* popups = PopupController::Instance()) popups->ShowNoInternet();
         else Log::Info("No internet: the no-internet popup would open");
         LogEvent("ads_reward_fail", {{"cause", "no_internet"}});
+        ended();
         return;
     }
     if (!_adClient || !_adClient->IsRewardVideoLoaded()) {
         ShowToast(kNoAdToast);
         LogEvent("ads_reward_fail", {{"cause", "no_ad"}});
+        ended();
         return;
     }
     // One outcome per shown video: the client reports a watched one twice (earned, then closed),
     // and only the first report counts.
     auto pending = std::make_shared<std::function<void()>>(std::move(adResult));
+    auto unpaid = std::make_shared<std::function<void()>>(std::move(noReward));
     auto settled = std::make_shared<bool>(false);
     _rewardedInProgress = true;
     WeakRef<AdManager> self(this);
-    _adClient->ShowRewardVideo([self, pending, settled](bool rewarded) {
+    _adClient->ShowRewardVideo([self, pending, unpaid, settled](bool rewarded) {
         if (*settled || !self) return;
         *settled = true;
         self->_rewardedInProgress = false;
@@ -134,6 +144,7 @@ void AdManager::ShowRewardedAd(const std::string& location, std::function<void()
         } else {
             self->ShowToast(kClosedEarlyToast);
             self->LogEvent("ads_reward_fail", {{"cause", "not_complete"}});
+            if (auto stop = std::move(*unpaid)) stop();
         }
     });
 }

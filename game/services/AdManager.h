@@ -48,8 +48,11 @@ public:
     void ShowInterstitialAd(std::function<void()> adResult);
     bool IsInterstitialAvailableToShow();
     // adResult runs only when the reward is earned, and at most once per request. While a video
-    // is on its way or on screen a further request starts nothing.
-    void ShowRewardedAd(const std::string& location, std::function<void()> adResult);
+    // is on its way or on screen a further request starts nothing. noReward, when set, runs once
+    // instead when the request ends without a reward (refused, no internet, no video ready, the
+    // video closed early), so a caller that waits for the outcome can stop waiting.
+    void ShowRewardedAd(const std::string& location, std::function<void()> adResult,
+                        std::function<void()> noReward = {});
 
     IAdClient* client() const { return _adClient.get(); }
     bool rewardedInProgress() const { return _rewardedInProgress; }

@@ -61,6 +61,7 @@ std::vector<std::string> SoundInGameManager::AssignClips(const ClipLibrary& libr
     one(win, "win");
     one(lose, "lose");
     one(spring, "spring");
+    one(spinSound, "spinSound");
     one(cageBreakSound, "cageBreakSound");
     one(ballRescueSound, "ballRescueSound");
     return missing;
@@ -100,6 +101,7 @@ void SoundInGameManager::PlayBallWinSound() { Play(ballWin); }
 void SoundInGameManager::PlayWinSound(std::function<void()> complete) { PlayEnding(win, std::move(complete)); }
 void SoundInGameManager::PlayLoseSound(std::function<void()> complete) { PlayEnding(lose, std::move(complete)); }
 void SoundInGameManager::PlaySpringSound() { Play(spring); }
+void SoundInGameManager::PlaySpinSound() { Play(spinSound); }
 void SoundInGameManager::PlayCageBreakSound() { Play(cageBreakSound); }
 void SoundInGameManager::PlayRescueSound() { Play(ballRescueSound); }
 

@@ -22,7 +22,7 @@ public:
     std::vector<AudioClipRef> bgm, bossFight, jumpClips;  // must not be empty
     AudioClipRef ballLanding, ballHurt, ballAttack, ballDie, ballExplode, ballCollectCoin, ballCollectStar,
         ballCollectHeart, ballCollectMagnet, ballTrySkin, ballInCheckPoint, ballRevive, ballWin, win, lose, spring,
-        cageBreakSound, ballRescueSound;
+        cageBreakSound, ballRescueSound, spinSound;
 
     void Awake() override;
     void OnDestroy() override;
@@ -51,6 +51,7 @@ public:
     void PlaySpringSound();
     void PlayCageBreakSound();
     void PlayRescueSound();
+    void PlaySpinSound();  // a tick of the in-level bonus wheel
     void PlayBgmSound();
     void PlayBossFightSound();
 

@@ -134,9 +134,11 @@ void BakeProps(Atlas& a) {
         Ellipse(cr, w * 0.32, h * 0.22, w * 0.08, w * 0.04);
         Fill(cr, {1, 1, 1, 0.6});
     });
-    for (int m : {2, 3}) {
-        a.Add("props/x" + std::to_string(m), 112, 96, [m](cairo_t* cr, double w, double h) {
-            ShadedBox(cr, 4, 4, w - 8, h - 8, 22, m == 2 ? Hex("#7c4dff") : Hex("#ff6d00"));
+    // One badge per multiplier the bonus wheel pays.
+    const std::pair<int, const char*> badges[] = {{2, "#7c4dff"}, {3, "#ff6d00"}, {4, "#00a8b5"}, {5, "#e53935"}};
+    for (const auto& [m, colour] : badges) {
+        a.Add("props/x" + std::to_string(m), 112, 96, [m, base = Hex(colour)](cairo_t* cr, double w, double h) {
+            ShadedBox(cr, 4, 4, w - 8, h - 8, 22, base);
             cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
             cairo_set_font_size(cr, 50);
             std::string text = "x" + std::to_string(m);

@@ -14,5 +14,6 @@ void BakeEnemies(Atlas& atlas);
 void BakeEffects(Atlas& atlas);
 void BakeUi(Atlas& atlas);
 void BakeDevices(Atlas& atlas);
+void BakePickups(Atlas& atlas);
 
 }  // namespace art

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     };
     const Sheet sheets[] = {{"ball", art::BakeBall},       {"terrain", art::BakeTerrain}, {"backgrounds", art::BakeBackgrounds},
                             {"props", art::BakeProps},     {"enemies", art::BakeEnemies}, {"effects", art::BakeEffects},
-                            {"ui", art::BakeUi},           {"devices", art::BakeDevices}};
+                            {"ui", art::BakeUi},           {"devices", art::BakeDevices},
+                            {"pickups", art::BakePickups}};
     for (const Sheet& s : sheets) {
         art::Atlas atlas(s.name);
         s.bake(atlas);

@@ -320,13 +320,17 @@ TEST(GamePlayControllerTest, SkipFromPauseOnAnEarlyLevelDoesNotCarryTheFreezeOn)
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
-TEST(GamePlayControllerTest, CagedSkinIsOfferedOnTheFirstWinOnlyBeforeGoingOn) {
+TEST(GamePlayControllerTest, CagedSkinIsOfferedOnTheFirstWinOfABrokenCageOnlyBeforeGoingOn) {
     SkinData skins;
     skins.skinList = {{"classic", UnlockType::None, 0}, {"pirate", UnlockType::Level, 4}};
     auto store = std::make_shared<platform::KeyValueStore>("");
-    for (int frontier : {4, 5}) {
-        SCOPED_TRACE("frontier " + std::to_string(frontier));
-        LevelScene s({.level = 4, .frontier = frontier});
+    struct Case {
+        int frontier;
+        bool cageBroken;
+    } cases[] = {{4, true}, {5, true}, {4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("frontier " + std::to_string(c.frontier) + (c.cageBroken ? ", cage broken" : ", cage whole"));
+        LevelScene s({.level = 4, .frontier = c.frontier});
         s.data->skinData = &skins;
         std::vector<std::string> offered;
         std::function<void()> closing;
@@ -334,8 +338,9 @@ TEST(GamePlayControllerTest, CagedSkinIsOfferedOnTheFirstWinOnlyBeforeGoingOn) {
             offered.push_back(skin);
             closing = std::move(onClosing);
         };
+        if (c.cageBroken) s.controller->SetCageBroken();
         s.controller->Win();
-        if (frontier == 4) {
+        if (c.frontier == 4 && c.cageBroken) {
             EXPECT_EQ(offered, std::vector<std::string>{"pirate"});
             EXPECT_EQ(s.menuLoads, 0);  // waits for the popup
             closing();
@@ -546,6 +551,7 @@ TEST_F(WinCelebrationTest, ASkipFromThePausePopupIsCelebratedWithThreeStars) {
     std::vector<std::pair<int, int>> shown;
     level->showWin = [&shown](int stars, int coins) { shown.emplace_back(stars, coins); };
     level->CollectCoin(7, nullptr);
+    level->SetCageBroken();  // the caged ball was freed before the skip
     popups.hub->OpenPopupPause();
     RunAnimation();
     Tap(popups.pause->skipButton);

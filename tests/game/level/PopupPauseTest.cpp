@@ -47,6 +47,7 @@ TEST_F(PopupPauseTest, BannerShowsWhilePausedOnlyWhenTheLevelHidesIt) {
 }
 
 TEST_F(PopupPauseTest, SkipIsPaidByOneWatchedVideoAndWinsWithThreeStars) {
+    level->SetCageBroken();  // the caged ball was freed before the skip
     popups.hub->OpenPopupPause();
     RunAnimation();
     ASSERT_TRUE(Shown(popups.pause->skipButton));

@@ -38,7 +38,8 @@ TEST(LevelObjectPrefabsTest, BuildsEachObjectWithItsAreaAndDefaults) {
 
     auto* coin = l.Object(1)->GetComponent<Coin>();
     ASSERT_TRUE(coin);
-    EXPECT_EQ(coin->mask, 1u << Physics2D::NameToLayer("Ball"));
+    // The ball, and its magnet's reach once a magnet is on.
+    EXPECT_EQ(coin->mask, (1u << Physics2D::NameToLayer("Ball")) | (1u << Physics2D::NameToLayer("BallArea")));
     EXPECT_FLOAT_EQ(l.Object(1)->GetComponent<CircleCollider2D>()->radius(), 0.35f);
     EXPECT_TRUE(l.Object(1)->GetComponent<CircleCollider2D>()->isTrigger());
 
@@ -69,6 +70,24 @@ TEST(LevelObjectPrefabsTest, TheRelaysReachTheObjects) {
     collector->AddComponent<Rigidbody2D>()->SetGravityScale(0);
     l.scene.Run(0.2);
     EXPECT_TRUE(l.Object(1)->GetComponent<Coin>()->collected());
+    EXPECT_EQ(l.scene.controller->totalCoin, l.scene.data->coinValueInGame);
+}
+
+// The magnet's reach (shown once a magnet is on) is a trigger on the ball's area layer: a coin
+// from a map must let it in and fly to it.
+TEST(LevelObjectPrefabsTest, TheMagnetsReachDrawsInAMapCoin) {
+    Loaded l;
+    Load(l, R"({"id": 1, "name": "c", "type": "Coin", "x": 64, "y": 64, "point": true})", "magnet");
+    ASSERT_TRUE(l.result.ok()) << l.result.error;
+    l.scene.controller->magnetActive = true;
+    GameObject* reach = l.scene.Body("Reach", l.Object(1)->transform().Position() + Vector3{1, 0, 0}, "BallArea");
+    reach->GetComponent<CircleCollider2D>()->SetRadius(1.5f);
+    reach->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    l.scene.Run(0.1);
+    auto* coin = l.Object(1)->GetComponent<Coin>();
+    EXPECT_TRUE(coin->flying());
+    l.scene.Run(Coin::kFlightSeconds + 0.1);
+    EXPECT_TRUE(coin->collected());
     EXPECT_EQ(l.scene.controller->totalCoin, l.scene.data->coinValueInGame);
 }
 

@@ -47,6 +47,7 @@ TEST(SoundInGameManager, EachCuePlaysItsClipOnce) {
         {"spring", &SoundInGameManager::spring, &SoundInGameManager::PlaySpringSound},
         {"cage", &SoundInGameManager::cageBreakSound, &SoundInGameManager::PlayCageBreakSound},
         {"rescue", &SoundInGameManager::ballRescueSound, &SoundInGameManager::PlayRescueSound},
+        {"wheel tick", &SoundInGameManager::spinSound, &SoundInGameManager::PlaySpinSound},
     };
     for (const Case& c : cases) {
         AudioClipRef clip = AudioClip::Silence(c.what, 0.1);
