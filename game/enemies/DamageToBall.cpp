@@ -14,7 +14,9 @@ void DamageToBall::DeclareOperations(OperationRegistry& registry) {
     registry.Add<DamageToBall>("ForceDamageToBall", &DamageToBall::ForceDamageToBall);
     registry.Add<DamageToBall>("SetDamage", &DamageToBall::SetDamage);
     ContactOperations<Collider2D*>::Global().Add<DamageToBall>("TriggerEnter", &DamageToBall::TriggerEnter);
+    ContactOperations<Collider2D*>::Global().Add<DamageToBall>("TriggerStay", &DamageToBall::TriggerStay);
     ContactOperations<const Collision2D&>::Global().Add<DamageToBall>("OnCollide", &DamageToBall::OnCollide);
+    ContactOperations<const Collision2D&>::Global().Add<DamageToBall>("CollideStay", &DamageToBall::CollideStay);
 }
 
 bool DamageToBall::IsPlayer(const GameObject* other) { return other && other->tag == kPlayerTag; }

@@ -24,6 +24,10 @@ public:
     // Only the player's ball counts; anything else is ignored.
     virtual void TriggerEnter(Collider2D* other);
     virtual void OnCollide(const Collision2D& collision);
+    // The ball staying on the hazard is hurt again each time its invulnerability runs out, so
+    // resting on spikes is never safe.
+    void TriggerStay(Collider2D* other) { TriggerEnter(other); }
+    void CollideStay(const Collision2D& collision) { OnCollide(collision); }
     // Hurts the ball wherever it is; for events wired in level data.
     void ForceDamageToBall();
 

@@ -27,6 +27,8 @@ void CheckPoint::TriggerEnter(Collider2D* other) {
     _reached = true;
     if (auto* level = GamePlayController::Instance()) level->SetCheckPoint(this, playSound);
     if (Collider2D* area = collider.Get()) area->SetEnabled(false);
+    if (GameObject* off = flagOff.Get()) off->SetActive(false);
+    if (GameObject* raised = flagOn.Get()) raised->SetActive(true);
     SkeletonAnimation* anim = animation.Get();
     if (anim && !check.empty()) {
         anim->SetAnimation(0, check, false);

@@ -1,6 +1,7 @@
 #pragma once
 // A revive point: the first time the player's ball enters its trigger area it becomes the level
-// controller's checkpoint, plays its flag animation and switches its area off for good.
+// controller's checkpoint, raises its flag (or plays its flag animation) and switches its area
+// off for good.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,8 @@ public:
     WeakRef<GameObject> reviveEffect;
     WeakRef<SkeletonAnimation> animation;
     WeakRef<Collider2D> collider;  // unset: the first collider of this object
+    WeakRef<GameObject> flagOff;   // shown until reached (optional)
+    WeakRef<GameObject> flagOn;    // shown once reached (optional)
     std::string check;             // played once when reached
     std::string on;                // looped afterwards
 

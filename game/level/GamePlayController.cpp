@@ -334,7 +334,11 @@ void GamePlayController::SetGameState(GameState state) {
     if (state == GameState::End) AnnounceWin();
 }
 
-void GamePlayController::PauseWhenBallDie() { gameState = GameState::Pause; }
+void GamePlayController::PauseWhenBallDie() {
+    gameState = GameState::Pause;
+    // The camera stays where the ball died, so the death is seen there; the revive takes it on.
+    if (auto* rig = CameraRig::Main()) rig->ClearTargets();
+}
 
 void GamePlayController::BallDie(bool lostLife) {
     if (_reviving || _lost || _winStarted) return;
@@ -379,6 +383,9 @@ Routine GamePlayController::ReviveRoutine() {
         // The dead ball keeps its knock-back; left alone it would roll off the checkpoint.
         b->SetForceInstant({0, 0});
     }
+    // The camera glides back to the checkpoint while the life flies there.
+    if (auto* rig = CameraRig::Main())
+        if (BallController* followed = ball.Get()) rig->AddTarget(followed->gameObject());
     co_await WaitForSeconds(kReviveWaitSeconds);
     RefreshHud();
     if (GameObject* icon = lifeIcon.Get()) {

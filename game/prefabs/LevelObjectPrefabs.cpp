@@ -10,7 +10,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ball/BurstEffect.h"
 #include "game/enemies/DamageToBall.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/LoadContext.h"
@@ -83,16 +85,35 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
         auto* cp = go->AddComponent<CheckPoint>();
         cp->collider = RectTrigger(go, o, ctx);
         cp->playSound = ctx.GetBool(o, "playSound", true);
-        cp->reviveEffect = HiddenChild(scene, go, "ReviveEffect");
+        // A ring of sparks where the ball comes back, so a revive is seen as one.
+        GameObject* revive = HiddenChild(scene, go, "ReviveEffect");
+        auto* sparks = revive->AddComponent<ParticleSystem>();
+        sparks->settings.duration = 0.05f;
+        sparks->settings.loop = false;
+        sparks->settings.emissionRate = 0;
+        sparks->settings.bursts = {{0.0f, 24, 1, 0.01f}};
+        sparks->settings.startLifetime = {0.5f, 0.8f};
+        sparks->settings.startSpeed = {2.5f, 4.0f};
+        sparks->settings.startSize = {0.2f, 0.35f};
+        sparks->settings.startColor = {1.0f, 0.9f, 0.45f, 1.0f};
+        sparks->settings.colorOverLifetime = {{0.0f, {1.0f, 0.95f, 0.6f, 1.0f}}, {1.0f, {1.0f, 0.8f, 0.3f, 0.0f}}};
+        sparks->settings.shapeAngle = 180.0f;
+        sparks->sortingOrder = kPropOrder + 5;
+        revive->AddComponent<BurstEffect>(BurstEffect::WhenDone::Hide);
+        cp->reviveEffect = revive;
         // The pole stands on the bottom of the area (its picture's pivot is its foot) and the
         // flag hangs from its top (the flag's pivot is its top-left corner).
         const float floor = -ctx.map().WorldSize(o).y / 2;
         GameObject* pole = scene.CreateObject("Pole", go);
         pole->transform().SetLocalPosition({0, floor, 0});
         Picture(pole, "props/checkpoint_pole", kPropOrder);
-        GameObject* flag = scene.CreateObject("Flag", go);
-        flag->transform().SetLocalPosition({kFlagOffset.x, floor + kFlagOffset.y, 0});
-        Picture(flag, "props/checkpoint_flag_off", kPropOrder + 1);
+        for (const bool raised : {false, true}) {
+            GameObject* flag = scene.CreateObject(raised ? "FlagOn" : "FlagOff", go);
+            flag->transform().SetLocalPosition({kFlagOffset.x, floor + kFlagOffset.y, 0});
+            Picture(flag, raised ? "props/checkpoint_flag_on" : "props/checkpoint_flag_off", kPropOrder + 1);
+            flag->SetActive(!raised);
+            (raised ? cp->flagOn : cp->flagOff) = flag;
+        }
         return go;
     });
     // target: the point the ball is drawn into; default the gate's own centre.
@@ -128,6 +149,7 @@ void RegisterLevelObjectPrefabs(PrefabRegistry& registry) {
                           hazard->SetDamage(dealt->damage);
                           hazard->lostLifeWhenDie = ctx.GetBool(o, "lostLifeWhenDie", true);
                           Relay(go, "TriggerEnter");
+                          go->GetComponent<ObjectTrigger>()->triggerStay2DEvent.AddCall(go, "TriggerStay");
                           return go;
                       });
     registry.AddAlias("ExitGate", "Gate");

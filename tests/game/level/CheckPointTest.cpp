@@ -36,11 +36,18 @@ TEST(CheckPointTest, ABodyThatIsNotThePlayerLeavesItArmed) {
 TEST(CheckPointTest, TheBallRollingThroughSetsItOnceAndSwitchesTheAreaOff) {
     LevelScene s;
     CheckPoint* cp = MakeCheckPoint(s, {3, 0.5f, 0});
+    GameObject* off = s.scene->CreateObject("FlagOff", cp->gameObject());
+    GameObject* on = s.scene->CreateObject("FlagOn", cp->gameObject());
+    on->SetActive(false);
+    cp->flagOff = off;
+    cp->flagOn = on;
     s.controller->TouchMoveRight(false);
     s.Run(2.0);
     ASSERT_TRUE(cp->reached());
     EXPECT_EQ(s.controller->currentCheckPoint.Get(), cp);
     EXPECT_FALSE(cp->GetComponent<CircleCollider2D>()->enabled());
+    EXPECT_FALSE(off->activeSelf()) << "the flag is raised";
+    EXPECT_TRUE(on->activeSelf());
 
     // A later point (a boss arena) takes over; entering the first one again changes nothing.
     s.controller->SetCheckPoint(s.startCheckPoint, false);

@@ -4,6 +4,7 @@
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "game/ball/BallHealth.h"
 #include "game/enemies/DamageToBall.h"
 #include "game/level/CheckPoint.h"
 #include "game/objects/Coin.h"
@@ -89,6 +90,27 @@ TEST(LevelObjectPrefabsTest, TheMagnetsReachDrawsInAMapCoin) {
     l.scene.Run(Coin::kFlightSeconds + 0.1);
     EXPECT_TRUE(coin->collected());
     EXPECT_EQ(l.scene.controller->totalCoin, l.scene.data->coinValueInGame);
+}
+
+// Resting on spikes is not safe: each time the ball's invulnerability ends while it is still
+// on them, they hurt again.
+TEST(LevelObjectPrefabsTest, AHazardHurtsAgainWhileTheBallStaysOnIt) {
+    LevelScene s;
+    PrefabRegistry registry;
+    RegisterMarkerPrefabs(registry);
+    RegisterLevelObjectPrefabs(registry);
+    rb::game::test::ScratchDir dir("stay");
+    LevelLoadResult r = LevelLoader::Load(*s.scene, dir.Write("level.tmj", PrefabMap(R"(
+      {"id": 1, "name": "spikes", "type": "DamageToBall", "x": 0, "y": 192, "width": 2560, "height": 64})")),
+                                          registry);
+    ASSERT_TRUE(r.ok()) << r.error;
+    s.ball->transform().SetPosition({16, 0.6f, 0});  // the knocks push it away from the middle, still on the spikes
+    s.Run(0.5);
+    EXPECT_EQ(s.ball->health->currentHp, 2) << "hurt on entry";
+    s.Run(BallHealth::kBlinkSeconds + 0.2);
+    EXPECT_EQ(s.ball->health->currentHp, 1) << "hurt again once the blink is over";
+    s.Run(BallHealth::kBlinkSeconds + 0.2);
+    EXPECT_TRUE(s.ball->IsDie());
 }
 
 TEST(LevelObjectPrefabsTest, BadHazardValuesStopTheLoadNamingTheProperty) {

@@ -415,24 +415,34 @@ TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloorAndAFallOutOfTheMapReviv
         EXPECT_NEAR(camera->ViewRect().y, c.bottom, 0.01f);
     }
 
-    // Out through the floor, as through a bottomless pit: the ball dies below the map, even
-    // while it blinks from a hit, and revives at the start with a life less.
+    // Out through the floor, as through a bottomless pit: the ball dies once it is out of sight,
+    // even while it blinks from a hit; the camera stops and the death plays at the bottom edge of
+    // the screen over the pit; then the ball revives at the start with a life less.
     run.Ball()->transform().SetPosition({15.0f, 1.5f, 0});
     run.Seconds(0.5);
     const int lives = run.data->GetCurrentLife();
     run.Ball()->health->SetInviolable(true);
-    run.Ball()->transform().SetPosition({15.0f, -2.0f, 0});
+    run.Ball()->transform().SetPosition({15.0f, -0.5f, 0});
     int frames = 0;
     while (!run.Ball()->IsDie() && frames < 2 * kFramesPerSecond) {
         run.engine.RunFrames(1);
         ++frames;
     }
     ASSERT_TRUE(run.Ball()->IsDie()) << "still falling " << run.Ball()->transform().Position().y;
-    EXPECT_LT(run.Ball()->transform().Position().y, -2.9f) << "not before it is well below the map";
+    const float viewAtDeath = camera->ViewRect().x;
+    run.Seconds(0.4);
+    ASSERT_TRUE(run.Ball()->IsDie());
+    const Vector3 shown = run.Ball()->transform().Position();
+    EXPECT_NEAR(shown.x, 15.0f, 1.0f) << "over the pit it fell into";
+    EXPECT_GT(shown.y, camera->ViewRect().y) << "in sight";
+    EXPECT_LT(shown.y, camera->ViewRect().y + 1.5f) << "at the bottom edge";
+    EXPECT_NEAR(camera->ViewRect().x, viewAtDeath, 0.01f) << "the camera stops";
     while (run.Ball()->IsDie() && frames < 10 * kFramesPerSecond) {
         run.engine.RunFrames(1);
         ++frames;
     }
+    run.Seconds(1.0);
+    EXPECT_NEAR(camera->ViewRect().x, 0.0f, 0.5f) << "the camera is back with the ball at the start";
     EXPECT_FALSE(run.Ball()->IsDie());
     EXPECT_EQ(run.data->GetCurrentLife(), lives - 1);
     EXPECT_NEAR(run.Ball()->transform().Position().x, 1.5f, 0.3f) << "back at the start";
