@@ -223,8 +223,10 @@ GameObject* BuildAutoMoving(Scene& scene, const MapObject& o, LoadContext& ctx, 
 
 void RegisterMovingPrefabs(PrefabRegistry& registry) {
     // A rectangle (turned as the map turns it) that carries the ball. fixedRotation: hold the
-    // world angle fixedAngle (degrees) whatever turns it, default false.
-    registry.Register("Platform", {{"fixedRotation", PropertyKind::Bool}, {"fixedAngle", PropertyKind::Float}},
+    // world angle fixedAngle (degrees) whatever turns it, default false; mount: an object it is
+    // fixed to and moves and turns with (a seat on a turning arm), default none.
+    registry.Register("Platform",
+                      {{"fixedRotation", PropertyKind::Bool}, {"fixedAngle", PropertyKind::Float}, {"mount", PropertyKind::Object}},
                       [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
                           const Vector2 size = ctx.map().WorldSize(o);
                           if (size.x <= 0 || size.y <= 0) {
@@ -237,6 +239,17 @@ void RegisterMovingPrefabs(PrefabRegistry& registry) {
                           auto* platform = go->GetComponent<Platform>();
                           platform->fixedRotation = ctx.GetBool(o, "fixedRotation", false);
                           platform->fixedLocalEulerAngles = {0, 0, ctx.GetFloat(o, "fixedAngle", 0)};
+                          WeakRef<GameObject> self(go);
+                          ctx.ResolveObject(o, "mount", [self, &o, &ctx](GameObject* mount) {
+                              GameObject* seat = self.Get();
+                              if (!mount || !seat) return;
+                              for (GameObject* up = mount; up; up = up->parent())
+                                  if (up == seat) {
+                                      ctx.Fail(o, "mount", "refers to the platform itself or an object mounted on it");
+                                      return;
+                                  }
+                              seat->SetParent(mount, true);
+                          });
                           return go;
                       });
 

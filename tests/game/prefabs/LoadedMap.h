@@ -10,7 +10,8 @@
 namespace playtest {
 
 struct Loaded {
-    LevelScene scene{{.withBall = false}};
+    explicit Loaded(LevelOptions options = {.withBall = false}) : scene(options) {}
+    LevelScene scene;
     LevelLoadResult result;
     GameObject* Object(int id) { return result.objectsById.count(id) ? result.objectsById[id].Get() : nullptr; }
 
