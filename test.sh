@@ -7,3 +7,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev -j "$(nproc)"
+# Every loader of outside input under its libFuzzer harness for a short while (a second build,
+# with clang and sanitizers, of only what the harnesses need).
+RB_FUZZ_JOBS=$(nproc) bash scripts/fuzz.sh all 20

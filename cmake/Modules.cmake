@@ -12,6 +12,12 @@ function(rb_apply_flags target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  # The fuzzing build instruments the libraries; each harness links libFuzzer itself, and the
+  # build's own tools (the art baker) stay plain programs.
+  get_target_property(type ${target} TYPE)
+  if(RB_FUZZ AND NOT type STREQUAL "EXECUTABLE")
+    target_compile_options(${target} PRIVATE ${RB_FUZZ_FLAGS})
+  endif()
 endfunction()
 
 # rb_module(NAME DEPS dep...) builds engine/NAME/*.cpp into the library rb_NAME.

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libcairo2-dev libtweeny-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth
 )
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/audio/ClipSynthesizer.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace rb {
@@ -204,11 +205,18 @@ ClipLoadReport ClipLibrary::LoadText(std::string_view text, const std::string& s
         report.errors.push_back(line);
         Log::Error(line);
     };
+    if (!JsonDepthWithin(text)) {
+        fail("Sound description " + sourceName + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return report;
+    }
     json doc;
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
         fail("Sound description " + sourceName + ": not valid JSON at byte " + std::to_string(e.byte));
+        return report;
+    } catch (const json::exception& e) {  // a number beyond a double, 1e400
+        fail("Sound description " + sourceName + ": not valid JSON (" + e.what() + ")");
         return report;
     }
     if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) {

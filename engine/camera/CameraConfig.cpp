@@ -1,9 +1,12 @@
 #include "engine/camera/CameraConfig.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonDepth.h"
+#include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
 
 namespace rb {
@@ -35,17 +38,22 @@ Store& TheStore() {
 bool NonNegative(const Json& obj, const char* key, float& out, std::string& error, const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return true;
-    if (!it->is_number() || it->get<float>() < 0) {
+    std::optional<float> v = JsonAs<float>(*it);
+    if (!v || *v < 0) {
         error = where + ": \"" + key + "\" must be a number of at least 0";
         return false;
     }
-    out = it->get<float>();
+    out = *v;
     return true;
 }
 
 }  // namespace
 
 bool CameraConfig::Parse(const std::string& text, CameraConfigData& out, std::string& error) {
+    if (!JsonDepthWithin(text)) {
+        error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "not a JSON object";
@@ -93,7 +101,7 @@ bool CameraConfig::Parse(const std::string& text, CameraConfigData& out, std::st
             TransitionLook look;
             look.name = name->get<std::string>();
             std::string where = "transition '" + look.name + "'";
-            std::string style = t.value("style", std::string("CircleWipe"));
+            std::string style = JsonValueOr(t, "style", std::string("CircleWipe"));
             if (style == "Fade") look.style = TransitionStyle::Fade;
             else if (style == "CircleWipe") look.style = TransitionStyle::CircleWipe;
             else {
@@ -108,19 +116,20 @@ bool CameraConfig::Parse(const std::string& text, CameraConfigData& out, std::st
                 }
                 float v[4] = {0, 0, 0, 1};
                 for (size_t k = 0; k < c->size(); ++k) {
-                    if (!(*c)[k].is_number()) {
+                    std::optional<double> part = JsonAs<double>((*c)[k]);
+                    if (!part) {
                         error = where + ": \"color\" must hold numbers";
                         return false;
                     }
-                    v[k] = Mathf::Clamp01((*c)[k].get<float>());
+                    v[k] = static_cast<float>(std::clamp(*part, 0.0, 1.0));
                 }
                 look.color = {v[0], v[1], v[2], v[3]};
             }
             d.transitions[look.name] = look;
         }
     }
-    d.defaultEnter = doc.value("defaultEnter", d.defaultEnter);
-    d.defaultExit = doc.value("defaultExit", d.defaultExit);
+    d.defaultEnter = JsonValueOr(doc, "defaultEnter", d.defaultEnter);
+    d.defaultExit = JsonValueOr(doc, "defaultExit", d.defaultExit);
     out = std::move(d);
     return true;
 }

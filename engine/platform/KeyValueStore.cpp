@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Crc32.h"
 
@@ -28,6 +29,10 @@ std::string ChecksumText(std::string_view data) {
 std::optional<std::string> OpenEnvelope(std::string_view text, std::string_view key, std::string& why) {
     if (text.empty()) {
         why = "the file is empty";
+        return std::nullopt;
+    }
+    if (!JsonDepthWithin(text)) {
+        why = "the file nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return std::nullopt;
     }
     Json env = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -179,6 +184,11 @@ LoadResult KeyValueStore::Load(std::string_view key, const DocumentCheck& check)
 bool KeyValueStore::Save(std::string_view key, std::string_view document) {
     if (!IsValidKey(key)) {
         Log::Error("save: refused to store the key '" + std::string(key) + "' (not a plain name)");
+        return false;
+    }
+    if (!JsonDepthWithin(document)) {
+        Log::Error("save '" + std::string(key) + "': refused a document nested deeper than " +
+                   std::to_string(kMaxJsonDepth) + " levels");
         return false;
     }
     Json data = Json::parse(document, nullptr, /*allow_exceptions=*/false);

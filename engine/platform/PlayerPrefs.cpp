@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -53,7 +54,7 @@ void PlayerPrefs::Open(std::shared_ptr<KeyValueStore> store) {
         return;
     }
     auto doc = nlohmann::json::parse(*loaded.document, nullptr, false);
-    for (auto& [k, v] : doc.items()) s.values[k] = v.get<int>();
+    for (auto& [k, v] : doc.items()) s.values[k] = JsonAs<int>(v).value_or(0);
 }
 
 void PlayerPrefs::Close() {

@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/FileText.h"
+#include "engine/core/JsonDepth.h"
+#include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -20,8 +23,10 @@ using Json = nlohmann::json;
 
 bool ReadInt(const Json& obj, const char* key, int& out) {
     auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number_integer()) return false;
-    out = it->get<int>();
+    if (it == obj.end()) return false;
+    std::optional<int> v = JsonAs<int>(*it);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
@@ -38,11 +43,10 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& indexPath, std::string& er
         error = "atlas " + indexPath + ": " + what;
         return nullptr;
     };
-    std::ifstream in(indexPath, std::ios::binary);
-    if (!in) return fail("cannot open the index");
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
+    std::string text, readError;
+    if (!ReadFileText(indexPath, text, readError)) return fail("cannot read the index (" + readError + ")");
+    if (!JsonDepthWithin(text)) return fail("the index nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("the index is not a JSON object (damaged file?)");
 
     int version = 0;
@@ -52,8 +56,9 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& indexPath, std::string& er
         return fail("missing \"image\"");
     float ppu = 100.0f;
     if (auto p = doc.find("pixelsPerUnit"); p != doc.end()) {
-        if (!p->is_number() || p->get<float>() <= 0) return fail("\"pixelsPerUnit\" must be a positive number");
-        ppu = p->get<float>();
+        std::optional<float> v = JsonAs<float>(*p);
+        if (!v || !(*v > 0)) return fail("\"pixelsPerUnit\" must be a positive number");
+        ppu = *v;
     }
     auto regions = doc.find("regions");
     if (regions == doc.end() || !regions->is_array()) return fail("missing \"regions\" list");
@@ -88,12 +93,13 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& indexPath, std::string& er
         if (!ReadInt(r, "x", s->x) || !ReadInt(r, "y", s->y) || !ReadInt(r, "w", s->w) || !ReadInt(r, "h", s->h))
             return fail(label + " needs whole numbers x, y, w and h");
         if (s->w <= 0 || s->h <= 0) return fail(label + " has an empty size");
-        if (s->x < 0 || s->y < 0 || s->x + s->w > texW || s->y + s->h > texH)
+        if (s->x < 0 || s->y < 0 || int64_t{s->x} + s->w > texW || int64_t{s->y} + s->h > texH)
             return fail(label + " lies outside the " + std::to_string(texW) + "x" + std::to_string(texH) + " picture");
         if (auto pv = r.find("pivot"); pv != r.end()) {
-            if (!pv->is_array() || pv->size() != 2 || !(*pv)[0].is_number() || !(*pv)[1].is_number())
-                return fail(label + " has a pivot that is not two numbers");
-            s->pivot = {(*pv)[0].get<float>(), (*pv)[1].get<float>()};
+            std::optional<float> px, py;
+            if (pv->is_array() && pv->size() == 2) px = JsonAs<float>((*pv)[0]), py = JsonAs<float>((*pv)[1]);
+            if (!px || !py) return fail(label + " has a pivot that is not two numbers");
+            s->pivot = {*px, *py};
         }
         s->pixelsPerUnit = ppu;
         s->texture = atlas->texture_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -16,27 +17,46 @@ NotificationManager::NotificationManager(std::shared_ptr<platform::KeyValueStore
 
 NotificationManager::~NotificationManager() = default;
 
+namespace {
+
+// A schedule the game could have written: any other is set aside by the store, and the backup
+// (or no schedule) used.
+std::string CheckSchedule(std::string_view text) {
+    json doc = json::parse(text, nullptr, false);
+    if (!doc.is_object() || !doc.contains("pending") || !doc["pending"].is_array())
+        return "not a notification schedule";
+    for (const json& e : doc["pending"]) {
+        if (!e.is_object()) return "a scheduled notification is not an object";
+        if (e.contains("id") && !JsonAs<int>(e["id"])) return "a notification id is not a 32-bit whole number";
+        for (const char* key : {"title", "body", "group", "deliveryTime", "channel"})
+            if (e.contains(key) && !e[key].is_string()) return std::string("a notification's ") + key + " is not text";
+        if (e.contains("reschedule") && !e["reschedule"].is_boolean()) return "a notification's reschedule is not a flag";
+    }
+    return {};
+}
+
+}  // namespace
+
 void NotificationManager::LoadStored() {
     if (!store_) return;
-    auto loaded = store_->Load(kStoreKey);
-    if (!loaded.document) return;
-    json doc = json::parse(*loaded.document, nullptr, false);
-    if (!doc.is_object() || !doc.contains("pending") || !doc["pending"].is_array()) {
-        Log::Warn("Notifications: the stored schedule is not readable; starting with none");
+    auto loaded = store_->Load(kStoreKey, CheckSchedule);
+    if (!loaded.document) {
+        if (!loaded.setAside.empty() || store_->HasKey(kStoreKey))
+            Log::Warn("Notifications: the stored schedule is not readable; starting with none");
         return;
     }
+    json doc = json::parse(*loaded.document, nullptr, false);
     for (const json& e : doc["pending"]) {
-        if (!e.is_object()) continue;
         ScheduledNotification s;
-        s.notification.id = e.value("id", 0);
-        s.notification.title = e.value("title", "");
-        s.notification.body = e.value("body", "");
-        s.notification.group = e.value("group", "");
-        auto when = DateTime::Parse(e.value("deliveryTime", ""));
+        s.notification.id = JsonValueOr(e, "id", 0);
+        s.notification.title = JsonValueOr(e, "title", std::string());
+        s.notification.body = JsonValueOr(e, "body", std::string());
+        s.notification.group = JsonValueOr(e, "group", std::string());
+        auto when = DateTime::Parse(JsonValueOr(e, "deliveryTime", std::string()));
         if (!when) continue;  // a damaged entry is dropped rather than delivered at a wrong time
         s.notification.deliveryTime = *when;
-        s.channelId = e.value("channel", "");
-        s.reschedule = e.value("reschedule", false);
+        s.channelId = JsonValueOr(e, "channel", std::string());
+        s.reschedule = JsonValueOr(e, "reschedule", false);
         pending_.push_back(std::move(s));
     }
 }

@@ -1,5 +1,6 @@
 #include "game/level/TiledMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,9 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/FileText.h"
+#include "engine/core/JsonDepth.h"
 
 namespace rb::game {
 
@@ -38,13 +42,22 @@ std::string MapObject::Describe() const {
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
+// An external file a map names (a tileset): a relative path that stays inside the map's folder
+// (the levels folder), also through links. Why not, when it does not.
+std::optional<std::string> CheckInsideFolder(const std::string& mapPath, const std::string& relative) {
+    namespace fs = std::filesystem;
+    const fs::path rel(relative);
+    if (relative.empty() || rel.is_absolute() || rel.has_root_name())
+        return "is not a path relative to the map";
+    for (const auto& part : rel)
+        if (part == "..") return "leaves the levels folder";
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(mapPath)).parent_path(), ec);
+    const fs::path full = fs::weakly_canonical(folder / rel, ec);
+    if (ec) return "cannot be resolved";
+    auto [f, r] = std::mismatch(folder.begin(), folder.end(), full.begin(), full.end());
+    if (f != folder.end()) return "leaves the levels folder (through a link)";
+    return std::nullopt;
 }
 
 std::optional<Color> ParseColor(std::string_view text) {
@@ -190,9 +203,13 @@ private:
         if (auto source = StringField(ref, "source")) {
             ts.source = *source;
             namespace fs = std::filesystem;
+            if (auto why = CheckInsideFolder(map_.path_, *source)) return Fail("tileset '" + *source + "' " + *why);
             fs::path full = fs::path(map_.path_).parent_path() / *source;
-            std::string text;
-            if (!ReadText(full.string(), text)) return Fail("tileset '" + *source + "' cannot be read");
+            std::string text, readError;
+            if (!ReadFileText(full.string(), text, readError, TiledMap::kMaxFileBytes))
+                return Fail("tileset '" + *source + "' cannot be read (" + readError + ")");
+            if (!JsonDepthWithin(text))
+                return Fail("tileset '" + *source + "' nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
             external = json::parse(text, nullptr, false);
             if (external.is_discarded() || !external.is_object())
                 return Fail("tileset '" + *source + "' is not valid JSON");
@@ -402,21 +419,19 @@ private:
 };
 
 std::optional<TiledMap> TiledMap::LoadFile(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > kMaxFileBytes) {
-        error = path + ": the file is " + std::to_string(bytes) + " bytes, more than a level map can be";
-        return std::nullopt;
-    }
-    std::string text;
-    if (!ReadText(path, text)) {
-        error = path + ": the file cannot be read";
+    std::string text, readError;
+    if (!ReadFileText(path, text, readError, kMaxFileBytes)) {
+        error = path + ": the file cannot be read (" + readError + ")";
         return std::nullopt;
     }
     return Parse(text, path, error);
 }
 
 std::optional<TiledMap> TiledMap::Parse(std::string_view jsonText, const std::string& path, std::string& error) {
+    if (!JsonDepthWithin(jsonText)) {
+        error = path + ": its values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels, more than a level map can be";
+        return std::nullopt;
+    }
     json root = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
     if (root.is_discarded()) {
         error = path + ": not valid JSON";
