@@ -2,7 +2,9 @@
 // What a player feels in level 3: the cost of one frame in play with the ball rolling right
 // (game code, physics, tweens, interface and visibility; the same with the frame's draw lists
 // made for the headless device, which is what a headless run pays; and with the pixels made
-// too, as when every frame is read back), and the wait while the level scene is built.
+// too, as when every frame is read back), and the wait while the level scene is built. The
+// switches level's frame is measured the same way, from its plate through its lasers, freezing
+// light and ice.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,6 +34,14 @@ namespace rb::game {
 namespace {
 
 constexpr int kLevel = 3;
+// Level 3's ball rolls from the start; the switches level's from its second checkpoint, past
+// the lever's cut-scene (a frozen game would make its frames look cheap).
+struct BenchLevel {
+    int level;
+    float startX;  // world units; 0 keeps the start
+};
+constexpr BenchLevel kRollingLevel{kLevel, 0};
+constexpr BenchLevel kSwitchesLevel{4, 35.5f};
 // The ball starts this many frames into the level; the frames measured are the ones after it.
 constexpr int kWarmUpFrames = 30;
 // Frames per rolling run before the level is loaded afresh, so the ball stays in the level
@@ -46,7 +56,9 @@ struct LevelGame {
     std::unique_ptr<RenderDevice> device = RenderDevice::CreateHeadless(1280, 720);
     RenderSystem render{engine, nullptr};
 
-    explicit LevelGame(bool draw) {
+    BenchLevel where;
+
+    LevelGame(bool draw, BenchLevel level = kRollingLevel) : where(level) {
         UiSystem::Get(engine);
         PhysicsSettings::Global().ResetToDefaults();
         PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
@@ -55,7 +67,7 @@ struct LevelGame {
         GameObject* go = boot.CreateObject("GameDataManager");
         auto* data = go->AddComponent<GameDataManager>();
         data->saveService = std::make_shared<platform::KeyValueStore>("");
-        data->startData = StartData{kLevel, 3, "classic"};
+        data->startData = StartData{where.level, 3, "classic"};
         data->LoadUserData();
         DontDestroyOnLoad(go);
         GameDataManager::FirstOpen = true;
@@ -65,9 +77,14 @@ struct LevelGame {
     bool StartRolling() {
         input.KeyUp(Key::RightArrow);
         GameDataManager::FirstOpen = true;
-        if (!engine.scenes().LoadScene(SceneLoader::LevelSceneName(kLevel))) return false;
+        if (!engine.scenes().LoadScene(SceneLoader::LevelSceneName(where.level))) return false;
         engine.RunFrames(kWarmUpFrames);
-        if (!BallController::Instance()) return false;
+        BallController* ball = BallController::Instance();
+        if (!ball) return false;
+        if (where.startX > 0) {
+            const Vector3 at = ball->transform().Position();
+            ball->transform().SetPosition({where.startX, at.y, at.z});
+        }
         input.KeyDown(Key::RightArrow);
         return true;
     }
@@ -83,11 +100,11 @@ void LoadArt() {
     (void)loaded;
 }
 
-void LevelFrame(benchmark::State& state, bool draw, bool read = false) {
+void LevelFrame(benchmark::State& state, bool draw, bool read = false, BenchLevel level = kRollingLevel) {
     LoadArt();
-    LevelGame game(draw);
+    LevelGame game(draw, level);
     if (!game.StartRolling()) {
-        state.SkipWithError("level 3 did not start");
+        state.SkipWithError("the level did not start");
         return;
     }
     int frames = 0;
@@ -120,6 +137,12 @@ BENCHMARK(BM_Level3FrameDrawn)->Unit(benchmark::kMicrosecond);
 
 void BM_Level3FrameReadBack(benchmark::State& state) { LevelFrame(state, true, true); }
 BENCHMARK(BM_Level3FrameReadBack)->Unit(benchmark::kMicrosecond);
+
+void BM_SwitchesLevelFrame(benchmark::State& state) { LevelFrame(state, false, false, kSwitchesLevel); }
+BENCHMARK(BM_SwitchesLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SwitchesLevelFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kSwitchesLevel); }
+BENCHMARK(BM_SwitchesLevelFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 // From the load request to the first frame of the built level: map, terrain, objects, HUD,
 // popups and sound.
