@@ -45,7 +45,7 @@ public:
     WeakRef<PopupRate> popupRate;
     WeakRef<PopupSettings> popupSettings;
     WeakRef<PopupQuit> popupQuit;
-    bool raceAvailable = false;  // the mini-game scene is not built yet
+    bool raceAvailable = true;
 
     void Awake() override;
     void OnDestroy() override;

@@ -18,6 +18,7 @@
 #include "game/data/SplashScene.h"
 #include "game/scenes/LoadingSettings.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/SquidGameScene.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/AdCardView.h"
 #include "game/services/AdManager.h"
@@ -120,10 +121,15 @@ void RegisterGameScenes(Engine& engine, GameSceneOptions options) {
             }
             BuildMenuScene(s);
         });
-    for (const char* name : {SceneLoader::kSquidScene}) {
-        std::string label = name;
-        if (!scenes.CanBuild(name)) scenes.Register(name, [label](Scene& s) { BuildPlaceholderScene(s, label); });
-    }
+    // The race, like the menu, makes the long-lived objects when a run starts in it.
+    if (!scenes.CanBuild(SceneLoader::kSquidScene))
+        scenes.Register(SceneLoader::kSquidScene, [options](Scene& s) {
+            if (!GameDataManager::Instance()) {
+                BuildLongLivedObjects(s, options);
+                if (GameDataManager* data = GameDataManager::Instance()) data->LoadUserData();
+            }
+            BuildSquidGameScene(s);
+        });
     auto levelBuilder = options.levelBuilder;
     scenes.SetFallback([levelBuilder, options](const std::string& name) -> SceneBuilder {
         int level = ParseLevelSceneName(name);

@@ -23,6 +23,7 @@
 #include "game/level/PopupPause.h"
 #include "game/level/PopupRevive.h"
 #include "game/level/PopupSpinIngame.h"
+#include "game/minigame/PopupWinSquidGame.h"
 #include "game/level/PopupSpinIngameSlot.h"
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/scenes/PopupLayer.h"
@@ -173,6 +174,36 @@ InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const Luck
         else if (complete) complete();
     };
     return out;
+}
+
+PopupWinSquidGame* BuildRaceWinPopup(const PopupLayer& layer, PopupInGameController& hub) {
+    Shell s = MakeShell(layer, "PopupWinSquidGame", {620, 620}, "You made it!");
+    auto* p = s.root->AddComponent<PopupWinSquidGame>();
+    p->container = s.container;
+    p->shadowBackground = s.touchStop;
+    p->displayType = PopupDisplayType::FadeIn;
+    p->levelText = Label(s.container, "Level", {0, 195}, {500, 50}, "LEVEL 1", 34, kDark);
+    Label(s.container, "RankCaption", {0, 140}, {500, 40}, "Your place", 28, kDark);
+    Text* place = Label(s.container, "Rank", {0, 85}, {500, 80}, "11/11", 64);
+    place->outline = kOutline;
+    p->rankText = place;
+    ui::CreateImage(s.container, "CoinIcon", {-90, 5}, {56, 56}, Color::white(), "ui/icon_coin")->raycastTarget = false;
+    Text* coins = Label(s.container, "Coins", {40, 5}, {220, 60}, "+ 0", 44);
+    coins->outline = kOutline;
+    p->coinText = coins;
+    Button* watch = TextButton(s.container, "WatchAdButton", {0, -100}, {340, 96}, "ui/button_orange", "   Coins x2");
+    ui::CreateImage(watch->gameObject(), "AdIcon", {-115, 4}, {56, 56}, Color::white(), "ui/icon_ads")->raycastTarget = false;
+    p->watchAdButton = watch;
+    p->closeButton = TextButton(s.container, "CloseButton", {0, -205}, {220, 76}, "ui/button_green", "Collect", 32);
+    p->backButton = IconButton(s.container, "BackButton", {265, 270}, 84, "ui/button_round_red", "ui/icon_close");
+    s.root->SetActive(false);
+    hub.popupWin = p;
+    WeakRef<PopupWinSquidGame> win(p);
+    hub.winInit = [win](int rank, int coin, int level, std::function<void()> onWatchAd, std::function<void()> onClose) {
+        if (PopupWinSquidGame* w = win.Get()) w->Initialized(rank, coin, level, std::move(onWatchAd), std::move(onClose));
+        else if (onClose) onClose();
+    };
+    return p;
 }
 
 }  // namespace rb::game

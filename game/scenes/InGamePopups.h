@@ -28,4 +28,8 @@ struct InGamePopups {
 
 InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const LuckyBonusIngame& bonus);
 
+class PopupWinSquidGame;
+// The race's result popup, hooked into the hub as its win popup.
+PopupWinSquidGame* BuildRaceWinPopup(const PopupLayer& layer, PopupInGameController& hub);
+
 }  // namespace rb::game

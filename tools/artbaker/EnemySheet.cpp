@@ -344,6 +344,30 @@ void BakeEnemies(Atlas& a) {
         cairo_rectangle(cr, 14, h - 14, 12, 12);
         Fill(cr, Hex("#37474f"));
     }, 0.1, 0.5);
+    // The race track: packed sand, tiled across the field; a chalk lane stripe; the chequered
+    // finish strip, tiled down the lanes.
+    a.Add("race/track", 128, 128, [](cairo_t* cr, double w, double h) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        Fill(cr, Hex("#e7c98f"));
+        for (int i = 0; i < 14; ++i) {
+            const double x = (i * 37) % 128, y = (i * 53) % 128;
+            Ellipse(cr, x, y, 6 + i % 4, 3 + i % 3);
+            Fill(cr, Hex("#d9b676").Alpha(0.6));
+        }
+    });
+    a.Add("race/lane", 128, 16, [](cairo_t* cr, double w, double h) {
+        for (double x = 8; x < w; x += 32) {
+            RoundedRect(cr, x, h / 2 - 3, 18, 6, 3);
+            Fill(cr, Hex("#fffaf0").Alpha(0.85));
+        }
+    });
+    a.Add("race/finish", 32, 64, [](cairo_t* cr, double w, double h) {
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 2; ++col) {
+                cairo_rectangle(cr, col * w / 2, row * h / 4, w / 2, h / 4);
+                Fill(cr, (row + col) % 2 ? Hex("#212121") : Hex("#fafafa"));
+            }
+    });
 }
 
 }  // namespace art

@@ -305,8 +305,10 @@ def race():
                          {"head": {"attachment": att([(0, "back")])}}),
             "greenLight": anim(0.6, {"head": {"scale": keys("scale", (0, 1, 1), (0.3, 0.1, 1), (0.6, 1, 1))}},
                                {"head": {"attachment": att([(0, "front"), (0.3, "back")])}}),
-            "redLight": anim(0.6, {"head": {"scale": keys("scale", (0, 1, 1), (0.3, 0.1, 1), (0.6, 1, 1))}},
-                             {"head": {"attachment": att([(0, "back"), (0.3, "front")])}}),
+            # A quick turn: the rivals react once it ends, and only those that stop within the
+            # guards' half-second grace survive, so a slow turn would doom every one of them.
+            "redLight": anim(0.24, {"head": {"scale": keys("scale", (0, 1, 1), (0.12, 0.1, 1), (0.24, 1, 1))}},
+                             {"head": {"attachment": att([(0, "back"), (0.12, "front")])}}),
         },
     })
     write("guard", {
