@@ -172,7 +172,9 @@ Routine SquidGameController::Opening() {
     }
 
     {
+        // The player's own roll-in too: its tween would fight the first hold.
         WaitUntil ready([this] {
+            if (_ballMove.IsActive()) return false;
             for (const auto& r : listNPC)
                 if (const SquidPlayer* p = r.Get(); p && !p->isReady) return false;
             return true;
@@ -390,10 +392,9 @@ void SquidGameController::KillBall() {
         PopupInGameController* hub = PopupInGameController::Instance();
         GameDataManager* data = GameDataManager::Instance();
         const std::string skin = data ? data->GetCurrentSkin() : std::string("classic");
-        auto leave = [] {
-            auto toMenu = [] {
-                if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd([] { SceneLoader::LoadMenu(); });
-                else SceneLoader::LoadMenu();
+        auto leave = [self] {
+            auto toMenu = [self] {
+                if (SquidGameController* r = self.Get()) r->LeaveToMenuAfterAd();
             };
             if (SoundInGameManager* sound = SoundInGameManager::Instance()) sound->PlayLoseSound(toMenu);
             else toMenu();
@@ -402,7 +403,13 @@ void SquidGameController::KillBall() {
             leave();
             return;
         }
-        hub->OpenPopupRevive([] { SceneLoader::ReloadScene(); }, leave, skin);
+        hub->OpenPopupRevive(
+            [self] {
+                SquidGameController* r = self.Get();
+                if (r && r->reloadScene) r->reloadScene();
+                else SceneLoader::ReloadScene();
+            },
+            leave, skin);
     };
     if (a) {
         a->PauseAnim(true);
@@ -472,12 +479,25 @@ void SquidGameController::Finish(bool watchedAd, int32_t coins) {
         data->UpdateCoin(watchedAd ? 2 * coins : coins);
         data->SetSquidGameLevel(_level + 1);
     }
-    if (watchedAd) {
-        SceneLoader::LoadMenu();
+    if (watchedAd) LeaveToMenu();
+    else LeaveToMenuAfterAd();
+}
+
+void SquidGameController::LeaveToMenu() {
+    if (loadMenu) loadMenu();
+    else SceneLoader::LoadMenu();
+}
+
+void SquidGameController::LeaveToMenuAfterAd() {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        LeaveToMenu();
         return;
     }
-    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd([] { SceneLoader::LoadMenu(); });
-    else SceneLoader::LoadMenu();
+    WeakRef<SquidGameController> self(this);
+    ads->ShowInterstitialAd([self] {
+        if (SquidGameController* r = self.Get()) r->LeaveToMenu();
+    });
 }
 
 void SquidGameController::Pause() {
@@ -486,6 +506,10 @@ void SquidGameController::Pause() {
     SetShown(pauseButton, false);
     if (AudioSource* a = audio.Get()) a->Pause();
     state = GameState::Pause;
+    // The doll and the guards freeze too: a light turning during the pause would end unseen by
+    // the rivals, who only react while the race is played.
+    for (const auto* figure : {&animBoss, &animStaff1, &animStaff2})
+        if (SkeletonAnimation* s = figure->Get()) s->SetTimeScale(0);
     for (const auto& r : listNPC)
         if (SquidPlayer* p = r.Get()) p->Pause();
 }
@@ -495,6 +519,8 @@ void SquidGameController::Resume() {
     SetShown(pauseButton, true);
     if (AudioSource* a = audio.Get()) a->UnPause();
     state = GameState::Playing;
+    for (const auto* figure : {&animBoss, &animStaff1, &animStaff2})
+        if (SkeletonAnimation* s = figure->Get()) s->SetTimeScale(1);
     for (const auto& r : listNPC)
         if (SquidPlayer* p = r.Get()) p->Resume();
 }

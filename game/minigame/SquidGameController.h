@@ -5,6 +5,7 @@
 // (or Space, Right, a gamepad's A). A win pays by finishing rank and raises the race level,
 // which speeds the song, shortens green and quickens the rivals. One per scene.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     AudioMixerGroup* pitchBend = nullptr;
     AudioClipRef greenLightSound, redLightSound;
     int playerRank = 0;  // rivals past the finish line so far
+    // Where the race goes when it ends; unset: the menu, and this scene again for a fresh race.
+    std::function<void()> loadMenu, reloadScene;
     GameState state = GameState::None;
 
     void Awake() override;
@@ -101,6 +104,8 @@ private:
     void KillBall();
     void Win();
     void Finish(bool watchedAd, int32_t coins);
+    void LeaveToMenu();
+    void LeaveToMenuAfterAd();
     void ShootWith(SkeletonAnimation* guard);
     void RollTurn(Transform& t) const;
     void SetPitch(float pitch);

@@ -195,12 +195,14 @@ void BuildHud(Scene& scene, SquidGameController& c) {
         if (SquidGameController* r = race.Get()) r->TouchMove(true);
     });
     c.holdButton = hold->gameObject();
+    hold->gameObject()->SetActive(false);  // the opening shows it once the racers stand ready
 
     GameObject* hint = ui::CreateImage(hud, "HoldToMove", {}, {660, 120}, kPanel, "ui/counter")->gameObject();
     Anchored(hint, {0.5f, 0.5f}, {0, 40});
     popup_ui::Label(hint, "Line1", {0, 22}, {640, 50}, "Hold to roll to the finish line", 34);
     popup_ui::Label(hint, "Line2", {0, -24}, {640, 44}, "Stop on RED LIGHT or you are out!", 28, Color::FromRGBA8(255, 120, 110));
     c.holdToMove = hint;
+    hint->SetActive(false);
 
     Button* pause = ui::CreateButton(hud, "PauseButton", {}, {84, 84}, Color::white(), "ui/button_round_orange");
     Anchored(pause->gameObject(), {1, 1}, {-50, -44});
