@@ -27,6 +27,7 @@
 #include "game/level/FocusPause.h"
 #include "game/level/PopupInGameController.h"
 #include "game/level/PopupPause.h"
+#include "game/level/PopupRevive.h"
 #include "game/minigame/SquidGameController.h"
 #include "game/minigame/SquidPlayer.h"
 #include "game/scenes/InGamePopups.h"
@@ -280,6 +281,10 @@ void BuildSquidGameScene(Scene& scene) {
     PopupLayer layer = BuildPopupLayer(scene);
     InGamePopups popups = BuildInGamePopups(scene, layer, CatalogueStore::Default().luckyBonus());
     BuildRaceWinPopup(layer, *popups.hub);
+    // Here a revive is a fresh race, not a life kept.
+    if (popups.revive)
+        for (Text* t : popups.revive->gameObject()->GetComponentsInChildren<Text>(true))
+            if (t->gameObject()->name == "Offer") t->SetText("Race again from the start?");
     if (PopupPause* pause = popups.pause) {
         WeakRef<SquidGameController> race(c);
         pause->miniGamePause = [race](bool paused) {

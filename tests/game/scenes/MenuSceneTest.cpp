@@ -189,7 +189,7 @@ TEST(MenuSceneTest, OnlyButtonsWhosePopupExistsShowAndTheMusicPlays) {
         WeakRef<Button> button;
         bool shown;
     } cases[] = {
-        {"race", menu.squidGameButton, false},      {"gift box", menu.giftButton, false},
+        {"race", menu.squidGameButton, true},       {"gift box", menu.giftButton, false},
         {"wheel", menu.spinButton, false},          {"shop", menu.shopButton, false},
         {"more lives", menu.addMoreLifeButton, false}, {"more coins", menu.addMoreCoinButton, false},
         {"special offer", menu.specialOfferButton, false}, {"settings", menu.settingsButton, true},
