@@ -500,6 +500,11 @@ void SquidGameController::LeaveToMenuAfterAd() {
     });
 }
 
+void SquidGameController::SetFiguresRunning(bool running) {
+    for (const auto* figure : {&animBoss, &animStaff1, &animStaff2})
+        if (SkeletonAnimation* s = figure->Get()) s->SetTimeScale(running ? 1.0f : 0.0f);
+}
+
 void SquidGameController::Pause() {
     // Only a race under way pauses: after its end a pause and resume must not restart it.
     if (state != GameState::Playing) return;
@@ -508,8 +513,7 @@ void SquidGameController::Pause() {
     state = GameState::Pause;
     // The doll and the guards freeze too: a light turning during the pause would end unseen by
     // the rivals, who only react while the race is played.
-    for (const auto* figure : {&animBoss, &animStaff1, &animStaff2})
-        if (SkeletonAnimation* s = figure->Get()) s->SetTimeScale(0);
+    SetFiguresRunning(false);
     for (const auto& r : listNPC)
         if (SquidPlayer* p = r.Get()) p->Pause();
 }
@@ -519,8 +523,7 @@ void SquidGameController::Resume() {
     SetShown(pauseButton, true);
     if (AudioSource* a = audio.Get()) a->UnPause();
     state = GameState::Playing;
-    for (const auto* figure : {&animBoss, &animStaff1, &animStaff2})
-        if (SkeletonAnimation* s = figure->Get()) s->SetTimeScale(1);
+    SetFiguresRunning(true);
     for (const auto& r : listNPC)
         if (SquidPlayer* p = r.Get()) p->Resume();
 }

@@ -113,6 +113,7 @@ private:
     void StopBlink();
     void ShowLight(bool green);
     void ReadHoldKeys();
+    void SetFiguresRunning(bool running);
     float BallX() const;
 
     bool _isHoldingMove = false;

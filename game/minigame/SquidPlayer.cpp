@@ -114,24 +114,19 @@ void SquidPlayer::Leave() {
     _redId = _greenId = 0;
 }
 
-void SquidPlayer::OnRed() {
-    const SquidGameController* c = _controller.Get();
-    if (isDead || !c || c->state == SquidGameController::GameState::End ||
-        c->state == SquidGameController::GameState::Pause)
-        return;
-    const float d = Random::Range(0.0f, _difficulty);
-    StopRoutine(_redRoutine);
-    _redRoutine = StartRoutine(React(false, Random::Range(0.0f, std::max(0.0f, delayRed - d))));
-}
+void SquidPlayer::OnRed() { StartReaction(false); }
 
-void SquidPlayer::OnGreen() {
+void SquidPlayer::OnGreen() { StartReaction(true); }
+
+void SquidPlayer::StartReaction(bool green) {
     const SquidGameController* c = _controller.Get();
     if (isDead || !c || c->state == SquidGameController::GameState::End ||
         c->state == SquidGameController::GameState::Pause)
         return;
     const float d = Random::Range(0.0f, _difficulty);
-    StopRoutine(_greenRoutine);
-    _greenRoutine = StartRoutine(React(true, Random::Range(0.0f, std::max(0.0f, delayGreen - d))));
+    RoutineHandle& slot = green ? _greenRoutine : _redRoutine;
+    StopRoutine(slot);
+    slot = StartRoutine(React(green, Random::Range(0.0f, std::max(0.0f, (green ? delayGreen : delayRed) - d))));
 }
 
 Routine SquidPlayer::React(bool green, float wait) {

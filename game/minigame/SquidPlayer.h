@@ -44,6 +44,7 @@ private:
     void Leave();
     void OnRed();
     void OnGreen();
+    void StartReaction(bool green);
     void RollStep();
     void RunStep();
     Routine React(bool green, float wait);
