@@ -4,7 +4,8 @@
 // made for the headless device, which is what a headless run pays; and with the pixels made
 // too, as when every frame is read back), and the wait while the level scene is built. The
 // switches level's frame is measured the same way, from its plate through its lasers, freezing
-// light and ice.
+// light and ice, and the power-ups level's from its first spring through the magnet drawing in
+// a coin field and a ring.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,6 +43,8 @@ struct BenchLevel {
 };
 constexpr BenchLevel kRollingLevel{kLevel, 0};
 constexpr BenchLevel kSwitchesLevel{4, 35.5f};
+// Past the multiplier coin, whose wheel would hold the level still.
+constexpr BenchLevel kPickupsLevel{5, 13.5f};
 // The ball starts this many frames into the level; the frames measured are the ones after it.
 constexpr int kWarmUpFrames = 30;
 // Frames per rolling run before the level is loaded afresh, so the ball stays in the level
@@ -143,6 +146,12 @@ BENCHMARK(BM_SwitchesLevelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SwitchesLevelFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kSwitchesLevel); }
 BENCHMARK(BM_SwitchesLevelFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_PickupsLevelFrame(benchmark::State& state) { LevelFrame(state, false, false, kPickupsLevel); }
+BENCHMARK(BM_PickupsLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PickupsLevelFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kPickupsLevel); }
+BENCHMARK(BM_PickupsLevelFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 // From the load request to the first frame of the built level: map, terrain, objects, HUD,
 // popups and sound.

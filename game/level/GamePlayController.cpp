@@ -217,6 +217,17 @@ void GamePlayController::SetXCoin(int value, const std::string& sprite, GameObje
     auto* image = badge->AddComponent<UiImage>();
     image->spriteName = sprite;
     image->SetNativeSize();
+    // A badge drawn larger than the HUD's place for it shrinks to fit that place, keeping its
+    // shape: the counters beside it stay readable.
+    auto* rect = badge->GetComponent<RectTransform>();
+    auto* slotRect = hudSlot->GetComponent<RectTransform>();
+    if (rect && slotRect) {
+        const Vector2 native = rect->Size(), place = slotRect->Size();
+        if (native.x > 0 && native.y > 0 && place.x > 0 && place.y > 0) {
+            const float fit = std::min({1.0f, place.x / native.x, place.y / native.y});
+            rect->SetSize(native * fit);
+        }
+    }
     auto* canvas = badge->AddComponent<Canvas>();
     canvas->SetSortingLayer(kBadgeSortingLayer);
     canvas->SetSortingOrder(kBadgeSortingOrder);
