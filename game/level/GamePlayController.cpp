@@ -28,6 +28,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
 #include "game/level/CheckPoint.h"
+#include "game/level/CinematicView.h"
 #include "game/level/StartLevel.h"
 #include "game/objects/Cage.h"
 #include "game/services/AdManager.h"
@@ -430,7 +431,10 @@ void GamePlayController::Pause() {
 void GamePlayController::Resume() {
     gameState = GameState::Playing;
     Tweens::PlayAll();
-    Time::SetTimeScale(1.0f);
+    // Closing the pause under a cut-scene that froze the game leaves it frozen until the
+    // camera is back with the ball.
+    const CinematicView* cut = CinematicView::Instance();
+    Time::SetTimeScale(cut && cut->freezing() ? 0.0f : 1.0f);
 }
 
 void GamePlayController::OpenPause() {

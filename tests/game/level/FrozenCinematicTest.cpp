@@ -70,6 +70,19 @@ TEST(FrozenCinematicTest, APauseOpenedDuringTheCutSceneStaysInForceAfterIt) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST(FrozenCinematicTest, APauseClosedDuringTheCutSceneLeavesTheGameFrozenUntilItEnds) {
+    CutSceneLevel c;
+    c.Play();
+    c.s.Run(0.3);
+    c.s.controller->Pause();
+    c.s.Run(0.2);
+    c.s.controller->Resume();
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    c.s.Run(1.5);
+    EXPECT_EQ(c.completes, 1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 TEST(FrozenCinematicTest, LeavingTheSceneMidCutSceneLetsTimeRunAgain) {
     CutSceneLevel c;
     c.Play();
