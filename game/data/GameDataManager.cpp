@@ -176,14 +176,26 @@ void GameDataManager::UpdateLastLevel() {
         Log::Warn("GameDataManager.UpdateLastLevel: no level result to consume; nothing changes");
         return;
     }
-    int32_t& frontier = Counter(keys::kLevel);
-    if (frontier == u.LastLevelData->level) frontier = SaturatingAdd(frontier, 1);
+    const int32_t level = u.LastLevelData->level;
     u.LastLevelData.reset();
-    SaveData();
+    PassLevel(level);  // saves
     if (platform::Device::IsOnline())
         _countLevelNoInternet = 0;
     else
         ++_countLevelNoInternet;
+}
+
+void GameDataManager::PassLevel(int32_t level) {
+    int32_t& frontier = Counter(keys::kLevel);
+    if (frontier == level) frontier = SaturatingAdd(frontier, 1);
+    SaveData();
+}
+
+void GameDataManager::ForgetLastLevel() {
+    UserData& u = Record();
+    if (!u.LastLevelData) return;
+    u.LastLevelData.reset();
+    SaveData();
 }
 
 bool GameDataManager::CanPlayWithoutInternet() {

@@ -92,6 +92,10 @@ public:
     std::optional<LevelPlayedInfo> GetCurrentLevelInfo(int32_t level);
     std::optional<game::LastLevelData> GetLastLevelData();
     void UpdateLastLevel();
+    // The result has been shown: it is dropped without moving the frontier, so it is shown once.
+    void ForgetLastLevel();
+    // The frontier moves past `level` when `level` is the frontier (a won or skipped level).
+    void PassLevel(int32_t level);
     bool CanPlayWithoutInternet();
     int32_t countLevelNoInternet() const { return _countLevelNoInternet; }
 

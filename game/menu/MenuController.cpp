@@ -195,14 +195,19 @@ void MenuController::LevelResult() {
     _lastLevelData = data ? data->GetLastLevelData() : std::nullopt;
     const GameResult result = _lastLevelData ? _lastLevelData->result : GameResult::None;
     if (result == GameResult::Lose) {
+        // Shown once: going home from another level, or starting the game again, must not bring
+        // back a loss already seen. The skip keeps the menu's own copy.
+        data->ForgetLastLevel();
+        // A level already won has nothing to skip.
+        const bool skippable = _lastLevelData->level >= data->GetCurrentLevel();
         SetShown(levelLoseBanner, true);
         SetShown(levelWinBanner, false);
-        SetShown(playButton, false);
+        SetShown(playButton, !skippable);
         SetShown(nextButton, false);
         SetShown(doubleValueButton, false);
-        SetShown(skipLevelButton, true);
+        SetShown(skipLevelButton, skippable);
         SetShown(continueButton, false);
-        StartContinueRoutine();
+        if (skippable) StartContinueRoutine();
         if (BallMenuController* b = ball.Get()) b->PlayLose();
         ShowBanner(true);
         return;
@@ -314,13 +319,14 @@ void MenuController::SkipLevel() {
     if (!data) return;
     data->SetTrySkin("");
     // The lost level is the one skipped; with no lose record left there is nothing to skip.
-    const std::optional<LastLevelData> lost = data->GetLastLevelData();
-    if (!lost) {
+    const std::optional<LastLevelData> lost = _lastLevelData;
+    if (!lost || lost->result != GameResult::Lose) {
         Log::Warn("MenuController: no lost level to skip");
         return;
     }
+    _lastLevelData.reset();  // one skip per loss
     UpdateStar(lost->level, 3, nullptr);
-    data->UpdateLastLevel();
+    data->PassLevel(lost->level);
     // A continue still waiting would come back over the play button just shown.
     StopRoutine(_continueRoutine);
     ShowAfterReward();

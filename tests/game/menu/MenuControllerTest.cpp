@@ -320,15 +320,21 @@ TEST_F(MenuControllerTest, TheResultOfTheLastLevelDecidesTheBannersAndTheNextSte
     }
 }
 
-TEST_F(MenuControllerTest, ALoseRecordStaysSoReenteringShowsTheLoseBannerAgain) {
+// A loss is shown once, when the menu first opens after it: coming home from another level
+// later (or starting the game again) shows no old "LEVEL FAILED".
+TEST_F(MenuControllerTest, ALossIsShownOnceForItsLevel) {
     ReachLevel(4);
     manager->GameResult(GameResult::Lose, 4, 10, 1);
-    Open();
-    MenuController& again = Open();
-    EXPECT_TRUE(Shown(again.levelLoseBanner));
-    EXPECT_TRUE(Shown(again.skipLevelButton));
+    MenuController& first = Open();
+    EXPECT_TRUE(Shown(first.levelLoseBanner));
+    EXPECT_TRUE(Shown(first.skipLevelButton));
+    EXPECT_EQ(first.ball->ball->CurrentAnimationName(), "lose");
+    EXPECT_FALSE(manager->GetLastLevelData()) << "the stored result is used up";
     EXPECT_EQ(manager->GetCurrentLevel(), 4);
-    EXPECT_EQ(again.ball->ball->CurrentAnimationName(), "lose");
+    MenuController& again = Open();
+    EXPECT_FALSE(Shown(again.levelLoseBanner));
+    EXPECT_FALSE(Shown(again.skipLevelButton));
+    EXPECT_TRUE(Shown(again.playButton));
 }
 
 TEST_F(MenuControllerTest, AWinAddsItsCoinsAndStarsAndAdvancesTheLevel) {
@@ -450,14 +456,15 @@ TEST_F(MenuControllerTest, SkipAfterLosingTheCurrentLevelGivesThreeStarsAndAdvan
     ExpectVisible(menu, {false, true, true, false, false, false, false}, "after the skip");
 }
 
-TEST_F(MenuControllerTest, SkippingALostOlderLevelStarsThatLevelAndLeavesTheFrontier) {
+TEST_F(MenuControllerTest, ALostLevelAlreadyWonOffersNoSkip) {
     ReachLevel(7);
     manager->GameResult(GameResult::Lose, 3, 0, 0);
     MenuController& menu = Open();
-    Tap(menu.skipLevelButton);
-    ads->Finish(true);
-    EXPECT_EQ(manager->GetLevelStar(3), 3);
-    EXPECT_EQ(manager->GetLevelStar(7), 0) << "the frontier level was not played";
+    EXPECT_TRUE(Shown(menu.levelLoseBanner));
+    EXPECT_FALSE(Shown(menu.skipLevelButton)) << "level 3 is finished: nothing to skip";
+    EXPECT_TRUE(Shown(menu.playButton));
+    Run(MenuController::kContinueDelaySeconds + 0.5);
+    EXPECT_FALSE(Shown(menu.continueButton));
     EXPECT_EQ(manager->GetCurrentLevel(), 7);
 }
 
