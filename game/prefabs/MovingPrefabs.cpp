@@ -39,6 +39,8 @@ constexpr int kPlatformOrder = 4;
 constexpr int kGearOrder = 5;      // on the platform's face
 constexpr float kPathWidth = 0.12f;            // units
 const Color kPathColor(0.15f, 0.2f, 0.25f, 0.45f);
+constexpr float kRodWidth = 0.14f;             // units
+const Color kRodColor = Color::FromRGBA8(84, 110, 122);
 constexpr float kDefaultSpeed = 2.0f;          // units/s
 constexpr float kGearSize = 0.6f;              // units across, on a moving platform
 constexpr float kWheelSize = 0.45f;            // units across, under a conveyor's carrier
@@ -249,6 +251,14 @@ void RegisterMovingPrefabs(PrefabRegistry& registry) {
                                       return;
                                   }
                               seat->SetParent(mount, true);
+                              // A rod from the mount to the seat shows what carries it.
+                              GameObject* rod = seat->scene()->CreateObject("Rod", mount);
+                              auto* line = rod->AddComponent<LineRenderer>();
+                              line->useWorldSpace = false;
+                              line->positions = {{0, 0, 0}, seat->transform().LocalPosition()};
+                              line->SetWidth(kRodWidth);
+                              line->SetColor(kRodColor);
+                              line->sortingOrder = kPathOrder;
                           });
                           return go;
                       });
@@ -398,7 +408,7 @@ void RegisterMovingPrefabs(PrefabRegistry& registry) {
                               GameObject* carrier = scene.CreateObject("Carrier", &parent);
                               auto* target = carrier->AddComponent<TargetLoop>();
                               target->platform = BuildPlatform(scene, "Platform", size, carrier)->GetComponent<Platform>();
-                              target->gear = BuildGear(scene, carrier, "props/conveyor_wheel", kWheelSize, {0, 0, 0});
+                              target->gear = BuildGear(scene, carrier, "props/conveyor_wheel", kWheelSize, {0, -size.y / 2, 0});
                               return carrier;
                           });
                           if (ctx.GetBool(o, "showPath", true)) {
