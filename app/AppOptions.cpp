@@ -30,11 +30,13 @@ bool ParseGeometry(const std::string& text, int& w, int& h) {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     AppOptions& o = result.options;
-    CLI::App cli{"Rollbound: roll, jump and stomp through the levels."};
+    CLI::App cli{"Rollbound: roll, jump and stomp through the levels.", "rollbound"};
     cli.set_version_flag("-v,--version", std::string("rollbound ") + Version());
     cli.add_flag("--headless", o.headless, "Run with no window and no sound device");
     int frames = -1;
-    cli.add_option("--frames", frames, "Run this many frames and exit")->check(CLI::Range(0, 100'000'000));
+    cli.add_option("--frames", frames, "Run this many frames (0 to 100000000) and exit")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100'000'000).description(""));
     uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "Deterministic run: fixed frame time and this random seed");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, preferences and logs (env ROLLBOUND_DATA_DIR)");
@@ -72,6 +74,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.dataDir.empty())
         if (const char* env = std::getenv("ROLLBOUND_DATA_DIR")) o.dataDir = env;
     return result;
+}
+
+std::string UnknownSceneMessage(const std::string& name, const std::vector<std::string>& scenes, int shippedLevels) {
+    std::string list;
+    for (const std::string& scene : scenes) list += (list.empty() ? "" : ", ") + scene;
+    if (shippedLevels > 0)
+        list += (list.empty() ? "" : ", ") + std::string("Level 1") +
+                (shippedLevels > 1 ? " to Level " + std::to_string(shippedLevels) : std::string());
+    return "rollbound: no scene named '" + name + "'; the scenes are: " + list + "\n";
 }
 
 }  // namespace rb::app

@@ -32,6 +32,8 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// What --scene with a name no scene has prints: the names there are.
+std::string UnknownSceneMessage(const std::string& name, const std::vector<std::string>& scenes, int shippedLevels);
 const char* Version();
 
 }  // namespace rb::app

@@ -192,7 +192,9 @@ int main(int argc, char** argv) {
     app::RegisterPlaygroundScene(engine.scenes());
     stage("scene list");
     if (!engine.scenes().LoadScene(firstScene)) {
-        std::fprintf(stderr, "rollbound: no scene named '%s'\n", firstScene.c_str());
+        std::vector<std::string> names;
+        for (int i = 0; i < engine.scenes().SceneCountInBuildSettings(); ++i) names.push_back(engine.scenes().NameAt(i));
+        std::fputs(app::UnknownSceneMessage(firstScene, names, sceneOptions.shippedLevels).c_str(), stderr);
         return 1;
     }
     if (replay) input.StartPlayback(std::move(*replay));

@@ -38,7 +38,7 @@ void ShowBanner(bool shown) {
 
 }  // namespace
 
-bool PopupPause::IsVibrationOn() { return PlayerPrefs::GetInt(kVibrationKey, kVibrationOn) == kVibrationOn; }
+bool PopupPause::IsVibrationOn() { return Haptics::IsOn(); }
 void PopupPause::SetVibration(bool on) { PlayerPrefs::SetInt(kVibrationKey, on ? kVibrationOn : kVibrationOff); }
 
 void PopupPause::Awake() {

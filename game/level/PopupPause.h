@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "game/level/PopupPanelAnimation.h"
 #include "game/services/BasePopup.h"
+#include "game/services/Haptics.h"
 
 namespace rb {
 class Button;
@@ -18,9 +19,9 @@ namespace rb::game {
 
 class PopupPause final : public BasePopup {
 public:
-    static constexpr std::string_view kVibrationKey = "vibration";
-    static constexpr int kVibrationOn = 0;
-    static constexpr int kVibrationOff = -1;
+    static constexpr std::string_view kVibrationKey = Haptics::kVibrationKey;
+    static constexpr int kVibrationOn = Haptics::kVibrationOn;
+    static constexpr int kVibrationOff = Haptics::kVibrationOff;
     static constexpr const char* kSkipPlacement = "in_game_skip_level";
 
     WeakRef<GameObject> container;

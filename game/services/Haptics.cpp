@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace rb::game {
 namespace {
@@ -23,7 +24,10 @@ const char* Haptics::Name(HapticKind kind) {
     return "?";
 }
 
+bool Haptics::IsOn() { return platform::PlayerPrefs::GetInt(kVibrationKey, kVibrationOn) == kVibrationOn; }
+
 void Haptics::Play(HapticKind kind) {
+    if (!IsOn()) return;
     if (Handler() && Handler()(kind)) return;
     Log::Debug(std::string("Haptics: ") + Name(kind) + " (no gamepad to rumble)");
 }

@@ -56,6 +56,20 @@ TEST(AppOptions, BadInputIsAClearErrorNotACrash) {
     }
 }
 
+TEST(AppOptions, HelpNamesTheProgramAndPlainNumbers) {
+    const std::string help = Parse({"--help"}).output;
+    EXPECT_NE(help.find("Usage: rollbound [OPTIONS]"), std::string::npos) << help;
+    EXPECT_NE(help.find("--frames N "), std::string::npos) << help;
+    EXPECT_EQ(help.find("INT:INT"), std::string::npos) << help;
+}
+
+TEST(AppOptions, AnUnknownSceneListsTheScenesThereAre) {
+    EXPECT_EQ(rb::app::UnknownSceneMessage("Nope", {"Splash", "Menu"}, 3),
+              "rollbound: no scene named 'Nope'; the scenes are: Splash, Menu, Level 1 to Level 3\n");
+    EXPECT_EQ(rb::app::UnknownSceneMessage("Level 9", {"Menu"}, 1),
+              "rollbound: no scene named 'Level 9'; the scenes are: Menu, Level 1\n");
+}
+
 TEST(DataDir, MadeWhenMissingAndRefusedWhenImpossible) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("rb-data-" + std::to_string(::getpid())) / "nested";
