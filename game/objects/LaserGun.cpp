@@ -6,6 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/ball/BallController.h"
 #include "game/level/GamePlayController.h"
+#include "game/services/SimpleAudio.h"
 
 namespace rb::game {
 
@@ -19,11 +20,13 @@ void LaserGun::Start() { ShowState(); }
 void LaserGun::TurnOn() {
     isOn = true;
     ShowState();
+    if (SimpleAudio* audio = simpleAudio.Get()) audio->Play();
 }
 
 void LaserGun::TurnOff() {
     isOn = false;
     ShowState();
+    if (SimpleAudio* audio = simpleAudio.Get()) audio->Play();
 }
 
 void LaserGun::ShowState() {

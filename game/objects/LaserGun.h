@@ -17,6 +17,8 @@ class OperationRegistry;
 
 namespace rb::game {
 
+class SimpleAudio;
+
 class LaserGun final : public Component {
 public:
     static constexpr float kDefaultMaxDistance = 100.0f;  // world units
@@ -36,6 +38,7 @@ public:
     DamageType damageType = DamageType::Fire;
     int damage = 1;
     bool lostLifeWhenDie = true;
+    WeakRef<SimpleAudio> simpleAudio;  // buzzes as the laser is switched on or off
 
     static void DeclareOperations(OperationRegistry& registry);
 

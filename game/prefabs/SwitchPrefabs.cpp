@@ -226,6 +226,7 @@ void RegisterSwitchPrefabs(PrefabRegistry& registry) {
                           MapPicture(end, "devices/laser_spark", kBeamOrder + 1);
                           laser->end = end;
                           MapPicture(go, "devices/laser_emitter", kLampOrder);
+                          laser->simpleAudio = Sound(scene, go, "laserHum");
                           return go;
                       });
 
