@@ -82,6 +82,23 @@ TEST(SwitchPrefabsTest, APlateIsPressedWhileABodyStandsOnItAndTheFreezingLightFo
     EXPECT_FALSE(ice->solid());
 }
 
+TEST(SwitchPrefabsTest, TheBallWithItsMagnetOnCountsOnceOnAPlate) {
+    Loaded l;
+    Load(l, R"({"id": 1, "name": "plate", "type": "PressurePlate", "x": 256, "y": 224, "width": 128, "height": 32})",
+         "ball");
+    ASSERT_TRUE(l.result.ok()) << l.result.error;
+    auto* plate = l.Object(1)->GetComponent<StandUpSwitch>();
+    GameObject* ball = BallPrefab::Create(*l.scene.scene, {plate->transform().Position().x, 0.5f, 0});
+    ball->GetComponent<BallController>()->ActiveMagnet(true);
+    l.scene.Run(1.0);
+    EXPECT_EQ(plate->bodiesOn(), 1);
+    EXPECT_TRUE(plate->isOn);
+    ball->transform().SetPosition({-3, 0.5f, 0});
+    l.scene.Run(1.0);
+    EXPECT_EQ(plate->bodiesOn(), 0);
+    EXPECT_FALSE(plate->isOn);
+}
+
 TEST(SwitchPrefabsTest, BadValuesStopTheLoadNamingTheObjectAndProperty) {
     struct Case {
         const char* type;
