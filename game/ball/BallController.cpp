@@ -125,7 +125,11 @@ void BallController::UpdateNormal() {
         movement->moveDirection = MoveDirection::None;
     }
     if (!canControl) return;
-    if (cannon && _holdJump) bullet->Shoot();
+    if (cannon) {
+        // The press fires the cannon; a jump as well would throw the seated ball off its line.
+        if (_holdJump) bullet->Shoot();
+        return;
+    }
     movement->TouchJump(!_holdJump);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/OperationRegistry.h"
@@ -36,6 +37,17 @@ void Cannon::DeclareOperations(OperationRegistry& registry) {
 }
 
 void Cannon::Start() { PlayIdle(); }
+
+void Cannon::LateUpdate() {
+    SkeletonAnimation* picture = animation.Get();
+    const GameObject* barrel = icon.Get();
+    Skeleton* skeleton = picture ? picture->skeleton() : nullptr;
+    if (!skeleton || !barrel || barrelBone.empty()) return;
+    if (Bone* bone = skeleton->FindBone(barrelBone)) {
+        bone->rotation += barrel->transform().LocalEulerAngles().z;
+        skeleton->UpdateWorldTransform();
+    }
+}
 
 Vector2 Cannon::Direction() const {
     const GameObject* barrel = icon.Get();

@@ -35,6 +35,9 @@ public:
     float attackRange = 10;             // units the ball flies
     uint32_t layerCollider = 0;         // layers that can enter
     WeakRef<SkeletonAnimation> animation;
+    // The skeleton's bone drawn as the barrel: it takes icon's turn every frame, so the picture
+    // aims where the shot goes while the base stays upright. Empty: the skeleton is left alone.
+    std::string barrelBone;
     std::string idle = "idle", prepare = "prepare", shoot = "shoot";
     WeakRef<BallController> ball;       // the ball inside, if any
     WeakRef<SimpleAudio> audio;         // plays shotSound when the ball leaves
@@ -43,6 +46,7 @@ public:
     static void DeclareOperations(OperationRegistry& registry);
 
     void Start() override;
+    void LateUpdate() override;
     void OnBallTrigger(Collider2D* collider);
     void OnBallExit(Collider2D* collider);
     void UpdateDirection();

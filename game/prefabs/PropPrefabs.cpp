@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/audio/AudioSource.h"
@@ -527,16 +526,15 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             cannon->startAngle = ctx.GetFloat(o, "startAngle", 45);
             cannon->attackRange = range;
             cannon->layerCollider = Mask("Ball");
-            Art(scene, go, "Base", "props/cannon_base", kPropOrder + 1, {0, -kCannonPivotHeight, 0});
             GameObject* barrel = scene.CreateObject("Barrel", go);
             barrel->transform().SetLocalEulerAngles({0, 0, cannon->startAngle});
             cannon->icon = barrel;
-            GameObject* picture = scene.CreateObject("Skeleton", barrel);
+            // The skeleton's root is the base's foot; its barrel bone turns about the barrel's pivot.
+            GameObject* picture = scene.CreateObject("Skeleton", go);
             picture->transform().SetLocalPosition({0, -kCannonPivotHeight, 0});
-            auto* skeleton = picture->AddComponent<SkeletonAnimation>("cannon");
-            if (Skeleton* s = skeleton->skeleton()) s->SetAttachment("base", "");  // the base stays upright, apart
+            cannon->animation = picture->AddComponent<SkeletonAnimation>("cannon");
             picture->AddComponent<SkeletonRenderer>()->sortingOrder = kPropOrder;
-            cannon->animation = skeleton;
+            cannon->barrelBone = "barrel";
             GameObject* seat = scene.CreateObject("BallContainer", barrel);
             seat->transform().SetLocalPosition({kCannonSeat, 0, 0});
             cannon->ballContainer = seat;

@@ -12,14 +12,14 @@ namespace {
 
 // A cannon centred on (6, 3) with the given barrel angle, and the ball dropped into it.
 struct CannonScene : PropScene {
-    explicit CannonScene(float angle = 0, float range = 8)
-        : PropScene({MapObjectJson(1, "Cannon", 5.3f, 2.3f, 1.4f, 1.4f,
+    explicit CannonScene(float angle = 0, float range = 8, float bottom = 2.3f)
+        : PropScene({MapObjectJson(1, "Cannon", 5.3f, bottom, 1.4f, 1.4f,
                                    {{"startAngle", "float", std::to_string(angle)},
                                     {"attackRange", "float", std::to_string(range)}})}) {}
     Cannon* cannon() { return Get<Cannon>(1); }
     BallAsBullet& bullet() { return *level.ball->bullet; }
-    void Load() {
-        PlaceBall({6, 3});
+    void Load(float y = 3) {
+        PlaceBall({6, y});
         Run(0.3);
     }
 };
@@ -43,6 +43,17 @@ TEST(CannonTest, CatchesTheBallSeatsItAndFiresAlongTheBarrelOnJump) {
     EXPECT_GT(s.ballAt().x, startX + 2);
     EXPECT_NEAR(s.ballAt().y, 3, 0.05) << "straight along a level barrel";
     EXPECT_FALSE(s.cannon()->ball) << "not caught again on its way out of the barrel's area";
+}
+
+TEST(CannonTest, ACannonOnTheGroundFiresAlongItsBarrelWithoutAJump) {
+    CannonScene s(0, 8, -0.13f);  // the seated ball sits just over the floor: it counts as grounded
+    s.Load(0.57f);
+    ASSERT_TRUE(s.bullet().canShoot());
+    const float seatY = s.ballAt().y;
+    s.level.ball->Jump(false);
+    s.Run(0.4);
+    EXPECT_TRUE(s.bullet().flying());
+    EXPECT_NEAR(s.ballAt().y, seatY, 0.05f) << "the press fired the shot and did not also jump";
 }
 
 TEST(CannonTest, OnlyColliderOnItsLayersEnter) {

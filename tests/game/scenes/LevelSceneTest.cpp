@@ -371,7 +371,13 @@ TEST(LevelScene, AJetpackMapIsFlownWithTheJumpButtonHeld) {
     const float ground = run.Ball()->transform().Position().y;
     run.Ball()->Jump(false);
     run.Seconds(1.5);
-    EXPECT_GT(run.Ball()->transform().Position().y, ground + 3) << "held thrust keeps climbing, as no jump would";
+    const float high = run.Ball()->transform().Position().y;
+    EXPECT_GT(high, ground + 3) << "held thrust keeps climbing, as no jump would";
+    run.Ball()->Jump(true);
+    run.Seconds(3.0);
+    const float sunk = run.Ball()->transform().Position().y;
+    EXPECT_LT(sunk, high - 0.5f) << "let go, the half thrust only slows the fall";
+    EXPECT_GT(sunk, ground) << "a slow sink, not a drop to the floor";
 }
 
 TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloorAndAFallOutOfTheMapRevives) {
