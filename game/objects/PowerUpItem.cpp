@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "game/ball/BallController.h"
 #include "game/level/GamePlayController.h"
@@ -39,7 +40,30 @@ void PowerUpItem::Start() {
     }
     if (SkeletonAnimation* s = skeleton.Get(); s && !idleAnim.empty()) s->SetAnimation(0, idleAnim, true);
     OnWaiting();
-    if (SimpleAudio* a = audio.Get(); a && stay) a->Play(stay, true);
+    if (SimpleAudio* a = audio.Get(); a && stay) {
+        a->Play(stay, true);
+        _humming = true;
+    }
+}
+
+void PowerUpItem::Update() {
+    if (_collected || !stay) return;
+    SimpleAudio* a = audio.Get();
+    if (!a) return;
+    if (!_view) _view = Camera::Main();
+    const Camera* view = _view.Get();
+    if (!view) return;
+    Rect heard = view->ViewRect();
+    heard = {heard.x - kHearingMargin, heard.y - kHearingMargin, heard.width + 2 * kHearingMargin,
+             heard.height + 2 * kHearingMargin};
+    const Vector3 at = transform().Position();
+    const bool seen = heard.Contains({at.x, at.y});
+    if (seen == _humming) return;
+    _humming = seen;
+    if (seen)
+        a->Resume();
+    else
+        a->Pause();
 }
 
 void PowerUpItem::Touch(Collider2D* other) {
@@ -122,6 +146,7 @@ void PowerUpItem::PickUpSequence() {
 }
 
 void PowerUpItem::FlyAway() {
+    _humming = false;
     GameObject* floating = icon.Get();
     if (!floating) return;
     Transform& t = floating->transform();

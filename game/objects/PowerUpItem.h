@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 
 namespace rb {
+class Camera;
 class Collider2D;
 class SkeletonAnimation;
 }  // namespace rb
@@ -26,6 +27,7 @@ public:
     static constexpr float kFlyHeight = 100.0f;   // units up, out of sight
     static constexpr float kFlySpeed = 5.0f;      // units/s
     static constexpr float kFlyDelaySeconds = 1.0f;
+    static constexpr float kHearingMargin = 2.0f;  // units past the view's edge an item still hums
     static constexpr const char* kAdClickEvent = "count_ad_in_game_click";
     static constexpr const char* kAdFinishEvent = "count_ad_in_game_finish";
 
@@ -44,9 +46,13 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The waiting hum sounds only while the item is on screen (or nearly): a level's items
+    // would otherwise hum together from everywhere.
+    void Update() override;
 
     bool collected() const { return _collected; }
     bool waitingForAd() const { return _waitingForAd; }
+    bool humming() const { return _humming; }
     Tween flight() const { return _flight; }
 
 protected:
@@ -86,6 +92,8 @@ private:
 
     bool _collected = false;
     bool _waitingForAd = false;
+    bool _humming = false;
+    WeakRef<Camera> _view;  // found once: the lookup walks the scene
     Tween _flight;
 };
 

@@ -7,7 +7,10 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Camera.h"
+#include "game/services/SimpleAudio.h"
 #include "game/ball/BallAnimation.h"
 #include "game/ball/BallHealth.h"
 #include "game/objects/HeartItem.h"
@@ -274,6 +277,28 @@ TEST(PowerUpItemTest, AHitPointHealsTheBallAsTheHudShows) {
     health.Damage(DamageType::Object, 1, nullptr, true);
     EXPECT_EQ(health.currentHp, 2);
     EXPECT_EQ(s.controller->currentHp, 2);
+}
+
+// A level's items would hum together from everywhere: only one in view (or nearly) is heard.
+TEST(PowerUpItemTest, AWaitingItemHumsOnlyWhileInView) {
+    LevelScene s = MakeScene(1);
+    GameObject* cam = s.scene->CreateObject("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 4.8f;
+    ItemParts p;
+    auto* item = MakeItem<MagnetItem>(s, p, {40, 1, 0});
+    GameObject* sound = s.scene->CreateObject("Sound", p.go);
+    AudioSource* source = sound->AddComponent<AudioSource>();
+    item->audio = sound->AddComponent<SimpleAudio>();
+    item->stay = AudioClip::Silence("stay", 1.0);
+    s.engine.RunFrames(2);
+    EXPECT_FALSE(item->humming());
+    EXPECT_FALSE(source->isPlaying());
+    cam->transform().SetPosition({38, 0, -10});
+    s.engine.RunFrames(1);
+    EXPECT_TRUE(item->humming());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->playingClip(), item->stay);
 }
 
 std::shared_ptr<SkeletonData> SkinsOnly(std::vector<std::string> names) {
