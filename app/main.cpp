@@ -21,6 +21,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/input/SdlInputFeeder.h"
@@ -177,6 +178,8 @@ int main(int argc, char** argv) {
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         feeder = std::make_unique<SdlInputFeeder>(input);
         feeder->OpenConnectedControllers();
+        // A phone or a touch screen shows the touch buttons from the start; elsewhere the first touch does.
+        platform::Device::SetTouchScreen(SDL_GetNumTouchDevices() > 0);
     }
     UiSystem::Get(engine);
 

@@ -55,6 +55,16 @@ void Device::SetNetworkOverride(std::optional<NetworkReachability> state) { Over
 std::string Device::AppVersion() { return RB_VERSION; }
 
 int Device::targetFrameRate() { return FrameRate(); }
+
+namespace {
+bool& TouchScreen() {
+    static bool present = false;
+    return present;
+}
+}  // namespace
+
+bool Device::hasTouchScreen() { return TouchScreen(); }
+void Device::SetTouchScreen(bool present) { TouchScreen() = present; }
 void Device::SetTargetFrameRate(int framesPerSecond) { FrameRate() = framesPerSecond; }
 
 }  // namespace rb::platform

@@ -27,6 +27,10 @@ public:
 
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
+
+    // Whether the machine has a touch screen (the app asks the window system); false until told.
+    static bool hasTouchScreen();
+    static void SetTouchScreen(bool present);
 };
 
 }  // namespace rb::platform

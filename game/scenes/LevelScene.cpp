@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraCinematics.h"
 #include "engine/camera/CameraRig.h"
+#include "engine/platform/Device.h"
 #include "engine/camera/CameraShake.h"
 #include "engine/camera/ScreenTransition.h"
 #include "engine/core/GameObject.h"
@@ -72,9 +73,11 @@ constexpr float kViewHalfHeight = 4.8f;
 // Touch buttons sit over the play field: large and rounded; the player sets their size and opacity.
 const Vector2 kTouchSize{150, 150};
 const Color kTouchTint(1, 1, 1, 0.55f);
-const Vector2 kLeftButtonAt{110, 110};     // from the bottom-left corner
-const Vector2 kRightButtonAt{290, 110};    // from the bottom-left corner
-const Vector2 kJumpButtonAt{-120, 110};    // from the bottom-right corner
+// Placed for the largest size the player may pick (150 %, 225 px), so they never overlap each
+// other or leave the screen.
+const Vector2 kLeftButtonAt{125, 125};     // from the bottom-left corner
+const Vector2 kRightButtonAt{360, 125};    // from the bottom-left corner
+const Vector2 kJumpButtonAt{-125, 125};    // from the bottom-right corner
 
 GameObject* CreateCamera(Scene& scene, Vector3 at, const Rect& mapBounds) {
     GameObject* cam = scene.CreateObject("Main Camera");
@@ -294,7 +297,7 @@ void BuildTouchControls(Scene& scene, GamePlayController& controller) {
     Canvas* canvas = CreateScreenCanvas(scene, "TouchControls", 10);
     GameObject* root = canvas->gameObject();
     root->AddComponent<CanvasGroup>();
-    root->AddComponent<HideWhileGamepadInUse>();
+    root->AddComponent<HideWhileGamepadInUse>()->shownBeforeTouch = platform::Device::hasTouchScreen();
     WeakRef<GamePlayController> level(&controller);
     // The player's size and opacity settings, applied now and whenever they change.
     auto* settings = root->AddComponent<ControlSettings>();

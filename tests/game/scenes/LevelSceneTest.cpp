@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
@@ -244,20 +245,39 @@ TEST(LevelScene, EachTouchButtonHoldsItsOwnFinger) {
     EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::None);
 }
 
-TEST(LevelScene, TouchButtonsHideWhileAGamepadIsInUse) {
-    LevelRun run;
-    run.Load(1);
-    HideWhileGamepadInUse* hider = nullptr;
-    for (const auto& root : run.active().roots())
-        if (!hider) hider = root->GetComponent<HideWhileGamepadInUse>();
-    ASSERT_NE(hider, nullptr);
-    EXPECT_FALSE(hider->hidden());
-    run.input.GamepadConnected(0);
-    run.input.GamepadButtonDown(0, GamepadButton::DPadRight);
-    run.engine.RunFrames(2);
-    EXPECT_TRUE(hider->hidden());
-    // The gamepad drives the ball through the same controls.
-    EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Right);
+// The touch buttons are for a player who touches: a desktop without a touch screen starts
+// without them, the first touch shows them (and presses what it lands on), and the keyboard or
+// a gamepad hides them again.
+TEST(LevelScene, TouchButtonsShowOnlyToAPlayerWhoTouches) {
+    for (const bool touchScreen : {false, true}) {
+        SCOPED_TRACE(touchScreen ? "a touch screen" : "a desktop");
+        platform::Device::SetTouchScreen(touchScreen);
+        LevelRun run;
+        run.Load(1);
+        HideWhileGamepadInUse* hider = nullptr;
+        for (const auto& root : run.active().roots())
+            if (!hider) hider = root->GetComponent<HideWhileGamepadInUse>();
+        ASSERT_NE(hider, nullptr);
+        EXPECT_EQ(hider->hidden(), !touchScreen);
+        run.input.KeyDown(Key::RightArrow);
+        run.engine.RunFrames(2);
+        run.input.KeyUp(Key::RightArrow);
+        run.engine.RunFrames(1);
+        EXPECT_TRUE(hider->hidden()) << "the keyboard steers";
+        const Vector2 left = run.CentreOf("MoveLeft");
+        run.input.PointerDown(1, left, true);
+        run.engine.RunFrames(1);
+        EXPECT_FALSE(hider->hidden());
+        EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Left) << "the first touch presses too";
+        run.input.PointerUp(1, left, true);
+        run.input.GamepadConnected(0);
+        run.input.GamepadButtonDown(0, GamepadButton::DPadRight);
+        run.engine.RunFrames(2);
+        EXPECT_TRUE(hider->hidden()) << "a gamepad steers";
+        // The gamepad drives the ball through the same controls.
+        EXPECT_EQ(run.Ball()->touchDirection(), MoveDirection::Right);
+    }
+    platform::Device::SetTouchScreen(false);
 }
 
 // The pause key and the on-screen pause button open the same pause popup, which stops time.
