@@ -17,6 +17,8 @@
 #include "game/objects/HpItem.h"
 #include "game/objects/MagnetItem.h"
 #include "game/objects/TrySkinItem.h"
+#include "game/objects/XCoinItem.h"
+#include "engine/core/Time.h"
 #include "tests/game/level/GamePlayControllerFixture.h"
 
 namespace playtest {
@@ -277,6 +279,19 @@ TEST(PowerUpItemTest, AHitPointHealsTheBallAsTheHudShows) {
     health.Damage(DamageType::Object, 1, nullptr, true);
     EXPECT_EQ(health.currentHp, 2);
     EXPECT_EQ(s.controller->currentHp, 2);
+}
+
+// Nothing would ever resume a level paused for a wheel it does not have.
+TEST(PowerUpItemTest, AMultiplierCoinWithoutAWheelLeavesTheLevelPlaying) {
+    LevelScene s = MakeScene(3);
+    ItemParts p;
+    auto* item = MakeItem<XCoinItem>(s, p);
+    s.engine.RunFrames(1);
+    item->XCoin();
+    EXPECT_TRUE(item->collected());
+    EXPECT_EQ(s.controller->gameState, GameState::Playing);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(s.controller->xCoinValue, 1);
 }
 
 // A level's items would hum together from everywhere: only one in view (or nearly) is heard.
