@@ -1,5 +1,6 @@
 #include "game/objects/Cannon.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/anim/Skeleton.h"
@@ -43,8 +44,22 @@ void Cannon::LateUpdate() {
     const GameObject* barrel = icon.Get();
     Skeleton* skeleton = picture ? picture->skeleton() : nullptr;
     if (!skeleton || !barrel || barrelBone.empty()) return;
+    // A rotator may turn the whole cannon: the picture turns back so the base stays upright,
+    // and the barrel bone takes the whole turn.
+    const float turn = transform().EulerAngles().z;
+    if (picture->gameObject() != gameObject()) {
+        Transform& t = picture->transform();
+        const Vector3 e = t.LocalEulerAngles();
+        if (e.z != -turn) {
+            const float r = -turn * kDeg2Rad;
+            const Vector2 foot{0, -pictureDrop};
+            t.SetLocalPosition({foot.x * std::cos(r) - foot.y * std::sin(r), foot.x * std::sin(r) + foot.y * std::cos(r),
+                                t.LocalPosition().z});
+            t.SetLocalEulerAngles({e.x, e.y, -turn});
+        }
+    }
     if (Bone* bone = skeleton->FindBone(barrelBone)) {
-        bone->rotation += barrel->transform().LocalEulerAngles().z;
+        bone->rotation += barrel->transform().LocalEulerAngles().z + turn;
         skeleton->UpdateWorldTransform();
     }
 }

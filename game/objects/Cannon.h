@@ -38,6 +38,7 @@ public:
     // The skeleton's bone drawn as the barrel: it takes icon's turn every frame, so the picture
     // aims where the shot goes while the base stays upright. Empty: the skeleton is left alone.
     std::string barrelBone;
+    float pictureDrop = 0;  // units the skeleton's root (the base's foot) sits below this object
     std::string idle = "idle", prepare = "prepare", shoot = "shoot";
     WeakRef<BallController> ball;       // the ball inside, if any
     WeakRef<SimpleAudio> audio;         // plays shotSound when the ball leaves

@@ -388,6 +388,9 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             rainbow->platformBoxCollider = Box2D(platform, {size.x + 0.3f, kPlatformHeight}, false);
             if (haveTrigger) {
                 OnEnter(column, go, "ActiveRainBow");
+                // A ball that lands on the platform starts it too: the platform opens under it
+                // and the column carries it up.
+                Contacts(platform)->collisionEnter2DEvent.AddCall(go, "ActiveRainBow");
                 // Solid once the ball has come out of it on top.
                 platform->AddComponent<ObjectTrigger>()->triggerExit2DEvent.AddCall(go, "ActivePlatform");
             }
@@ -535,6 +538,7 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             cannon->animation = picture->AddComponent<SkeletonAnimation>("cannon");
             picture->AddComponent<SkeletonRenderer>()->sortingOrder = kPropOrder;
             cannon->barrelBone = "barrel";
+            cannon->pictureDrop = kCannonPivotHeight;
             GameObject* seat = scene.CreateObject("BallContainer", barrel);
             seat->transform().SetLocalPosition({kCannonSeat, 0, 0});
             cannon->ballContainer = seat;

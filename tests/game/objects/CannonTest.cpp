@@ -104,15 +104,23 @@ TEST(CannonTest, WithoutAFireEventItFiresAtOnce) {
 }
 
 TEST(CannonTest, UpdateDirectionReAimsTheLoadedBall) {
-    CannonScene s(0);
-    s.Load();
-    s.cannon()->icon.Get()->transform().SetLocalEulerAngles({0, 0, 90});
-    s.cannon()->UpdateDirection();
-    const Vector3 before = s.ballAt();
-    s.level.ball->Jump(false);
-    s.Run(0.4);
-    EXPECT_GT(s.ballAt().y, before.y + 2) << "fired up the turned barrel";
-    EXPECT_NEAR(s.ballAt().x, before.x, 0.1);
+    struct Case {
+        const char* name;
+        bool turnWholeCannon;  // as a rotator whose target is the cannon does
+    } cases[] = {{"the barrel turned", false}, {"the whole cannon turned", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannonScene s(0);
+        s.Load();
+        GameObject* turned = c.turnWholeCannon ? s.cannon()->gameObject() : s.cannon()->icon.Get();
+        turned->transform().SetLocalEulerAngles({0, 0, 90});
+        s.cannon()->UpdateDirection();
+        const Vector3 before = s.ballAt();
+        s.level.ball->Jump(false);
+        s.Run(0.4);
+        EXPECT_GT(s.ballAt().y, before.y + 2) << "fired up the turned barrel";
+        EXPECT_NEAR(s.ballAt().x, before.x, 0.1);
+    }
 }
 
 }  // namespace

@@ -177,21 +177,28 @@ TEST(CarTest, ItLetsGoOnlyOfWhatRidesIt) {
 std::string Lift() { return MapObjectJson(1, "Rainbow", 10, 0, 1.6f, 8, {{"height", "float", "1"}}); }
 
 TEST(RainbowTest, TheBallStartsItOnceAndRidesTheRisingColumn) {
-    PropScene s({Lift()});
-    ASSERT_TRUE(s.result.ok()) << s.result.error;
-    auto* rainbow = s.Get<Rainbow>(1);
-    s.PlaceBall({10.8f, 0.5f});
-    s.level.engine.RunFrames(2);
-    ASSERT_TRUE(rainbow->isActive);
-    EXPECT_GT(s.body()->velocity().y, 4.0f) << "thrown up by the start";
-    s.body()->SetVelocity({0, 1});
-    rainbow->ActiveRainBow();
-    EXPECT_FLOAT_EQ(s.body()->velocity().y, 1) << "a second start changes nothing";
-    s.Run(4);
-    EXPECT_TRUE(rainbow->complete);
-    EXPECT_NEAR(rainbow->topPlatform.Get()->transform().Position().y, 7.8f, 1e-3);
-    EXPECT_NEAR(rainbow->rainBowCollider.Get()->size().y, 7.6f, 1e-3) << "the column reaches up to the platform";
-    EXPECT_GT(s.ballAt().y, 6.0f) << "carried up";
+    struct Case {
+        const char* name;
+        Vector2 ballAt;
+    } cases[] = {{"rolling into the column", {10.8f, 0.5f}}, {"landing on its platform", {10.8f, 2.2f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropScene s({Lift()});
+        ASSERT_TRUE(s.result.ok()) << s.result.error;
+        auto* rainbow = s.Get<Rainbow>(1);
+        s.PlaceBall(c.ballAt);
+        for (int frame = 0; frame < 30 && !rainbow->isActive; ++frame) s.level.engine.RunFrames(1);
+        ASSERT_TRUE(rainbow->isActive);
+        EXPECT_GT(s.body()->velocity().y, 4.0f) << "thrown up by the start";
+        s.body()->SetVelocity({0, 1});
+        rainbow->ActiveRainBow();
+        EXPECT_FLOAT_EQ(s.body()->velocity().y, 1) << "a second start changes nothing";
+        s.Run(4);
+        EXPECT_TRUE(rainbow->complete);
+        EXPECT_NEAR(rainbow->topPlatform.Get()->transform().Position().y, 7.8f, 1e-3);
+        EXPECT_NEAR(rainbow->rainBowCollider.Get()->size().y, 7.6f, 1e-3) << "the column reaches up to the platform";
+        EXPECT_GT(s.ballAt().y, 6.0f) << "carried up";
+    }
 }
 
 TEST(RainbowTest, ThePlatformTurnsSolidOnArrivalWhenAskedEarly) {
