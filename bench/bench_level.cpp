@@ -45,6 +45,9 @@ constexpr BenchLevel kRollingLevel{kLevel, 0};
 constexpr BenchLevel kSwitchesLevel{4, 35.5f};
 // Past the multiplier coin, whose wheel would hold the level still.
 constexpr BenchLevel kPickupsLevel{5, 13.5f};
+// The busiest of the physics props: from the start through the pool, its fan, the spring and
+// into the rainbow's column (particles, buoyancy areas and a flowing column all at once).
+constexpr BenchLevel kPropsLevel{9, 0};
 // The ball starts this many frames into the level; the frames measured are the ones after it.
 constexpr int kWarmUpFrames = 30;
 // Frames per rolling run before the level is loaded afresh, so the ball stays in the level
@@ -152,6 +155,12 @@ BENCHMARK(BM_PickupsLevelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PickupsLevelFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kPickupsLevel); }
 BENCHMARK(BM_PickupsLevelFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_PropsLevelFrame(benchmark::State& state) { LevelFrame(state, false, false, kPropsLevel); }
+BENCHMARK(BM_PropsLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PropsLevelFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kPropsLevel); }
+BENCHMARK(BM_PropsLevelFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 // From the load request to the first frame of the built level: map, terrain, objects, HUD,
 // popups and sound.
