@@ -1,6 +1,8 @@
 #include "game/prefabs/PickupPrefabs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,12 +58,22 @@ SkeletonAnimation* AddSkeleton(GameObject* go, const char* skeleton, const std::
     return anim;
 }
 
+// A trigger's radius from the map: above 0 and finite, else the load stops.
+std::optional<float> ReadRadius(const MapObject& o, LoadContext& ctx, float fallback) {
+    const float radius = ctx.GetFloat(o, "radius", fallback);
+    if (!(radius > 0) || !std::isfinite(radius)) {
+        ctx.Fail(o, "radius", "must be above 0");
+        return std::nullopt;
+    }
+    return radius;
+}
+
 // The shape every power-up shares: the area and relay on the root, a halo (the body), the
 // floating icon with its ad marker, the sparks and the item's own sound.
 template <class Item>
-Item* BuildItem(Scene& scene, GameObject* go, LoadContext& ctx, const MapObject& o, const ItemLook& look) {
+Item* BuildItem(Scene& scene, GameObject* go, float radius, const ItemLook& look) {
     auto* item = go->AddComponent<Item>();
-    item->collider = RoundTrigger(go, ctx.GetFloat(o, "radius", kItemRadius));
+    item->collider = RoundTrigger(go, radius);
     item->mask = BallLayerMask();
     GameObject* halo = scene.CreateObject("Container", go);
     MapPicture(halo, "pickups/halo", kPickupOrder - 1, Vector2{kHaloSize, kHaloSize});
@@ -143,42 +155,52 @@ void RegisterPickupPrefabs(PrefabRegistry& registry) {
                               ctx.Fail(o, "adLives", "must be 1 to " + std::to_string(HeartItem::kMaxAdLives));
                               return nullptr;
                           }
+                          const auto radius = ReadRadius(o, ctx, kItemRadius);
+                          if (!radius) return nullptr;
                           GameObject* go = PlaceObject(scene, o, ctx, "HeartItem", "Pickup");
-                          auto* item = BuildItem<HeartItem>(scene, go, ctx, o, {"heart_item", nullptr, kHeartSparks});
+                          auto* item = BuildItem<HeartItem>(scene, go, *radius, {"heart_item", nullptr, kHeartSparks});
                           item->watchAd = ctx.GetBool(o, "watchAd", false);
                           item->adLives = adLives;
                           return go;
                       });
     // watchAd: default false.
     registry.Register("HpItem", {{"radius", PropertyKind::Float}, {"watchAd", PropertyKind::Bool}},
-                      [](Scene& scene, const MapObject& o, LoadContext& ctx) {
+                      [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
+                          const auto radius = ReadRadius(o, ctx, kItemRadius);
+                          if (!radius) return nullptr;
                           GameObject* go = PlaceObject(scene, o, ctx, "HpItem", "Pickup");
-                          auto* item = BuildItem<HpItem>(scene, go, ctx, o, {"hp_item", nullptr, kHpSparks});
+                          auto* item = BuildItem<HpItem>(scene, go, *radius, {"hp_item", nullptr, kHpSparks});
                           item->watchAd = ctx.GetBool(o, "watchAd", false);
                           item->stay = item->move = nullptr;  // a hit point floats silently
                           return go;
                       });
     // watchAd: default false.
     registry.Register("MagnetItem", {{"radius", PropertyKind::Float}, {"watchAd", PropertyKind::Bool}},
-                      [](Scene& scene, const MapObject& o, LoadContext& ctx) {
+                      [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
+                          const auto radius = ReadRadius(o, ctx, kItemRadius);
+                          if (!radius) return nullptr;
                           GameObject* go = PlaceObject(scene, o, ctx, "MagnetItem", "Pickup");
-                          auto* item = BuildItem<MagnetItem>(scene, go, ctx, o, {"magnet_item", nullptr, kMagnetSparks});
+                          auto* item = BuildItem<MagnetItem>(scene, go, *radius, {"magnet_item", nullptr, kMagnetSparks});
                           item->watchAd = ctx.GetBool(o, "watchAd", false);
                           return go;
                       });
     // isAd: default false.
     registry.Register("XCoinItem", {{"radius", PropertyKind::Float}, {"isAd", PropertyKind::Bool}},
-                      [](Scene& scene, const MapObject& o, LoadContext& ctx) {
+                      [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
+                          const auto radius = ReadRadius(o, ctx, kItemRadius);
+                          if (!radius) return nullptr;
                           GameObject* go = PlaceObject(scene, o, ctx, "XCoinItem", "Pickup");
-                          auto* item = BuildItem<XCoinItem>(scene, go, ctx, o, {nullptr, "pickups/x_coin", kGoldSparks});
+                          auto* item = BuildItem<XCoinItem>(scene, go, *radius, {nullptr, "pickups/x_coin", kGoldSparks});
                           item->isAd = ctx.GetBool(o, "isAd", false);
                           return go;
                       });
     // isAd: default false. The item shows the ball in the skin it lends.
     registry.Register("TrySkinItem", {{"radius", PropertyKind::Float}, {"isAd", PropertyKind::Bool}},
-                      [](Scene& scene, const MapObject& o, LoadContext& ctx) {
+                      [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
+                          const auto radius = ReadRadius(o, ctx, kItemRadius);
+                          if (!radius) return nullptr;
                           GameObject* go = PlaceObject(scene, o, ctx, "TrySkinItem", "Pickup");
-                          auto* item = BuildItem<TrySkinItem>(scene, go, ctx, o, {nullptr, nullptr, kSkinSparks});
+                          auto* item = BuildItem<TrySkinItem>(scene, go, *radius, {nullptr, nullptr, kSkinSparks});
                           GameObject* ball = scene.CreateObject("Skin", item->icon.Get());
                           ball->transform().SetLocalScale({kLentBallScale, kLentBallScale, 1});
                           item->skin = AddSkeleton(ball, "ball", {}, kPickupOrder);
@@ -216,12 +238,13 @@ void RegisterPickupPrefabs(PrefabRegistry& registry) {
                               return nullptr;
                           }
                           GameObject* go = PlaceObject(scene, o, ctx, "SquareCoin", "Pickup");
-                          const float radius = ctx.GetFloat(o, "radius", kPickupRadius);
+                          const auto radius = ReadRadius(o, ctx, kPickupRadius);
+                          if (!radius) return nullptr;
                           for (size_t i = 0; i < places.size(); ++i) {
                               GameObject* coin = scene.CreateObject("Coin" + std::to_string(i), go);
                               coin->SetLayer(go->layer());
                               coin->transform().SetLocalPosition({places[i].x, places[i].y, 0});
-                              MapCoin(scene, coin, radius);
+                              MapCoin(scene, coin, *radius);
                           }
                           go->AddComponent<SquareCoin>()->speed = speed;
                           return go;

@@ -114,6 +114,8 @@ TEST(PickupPrefabsTest, BadValuesStopTheLoadNamingTheObjectAndProperty) {
         {R"("type": "SquareCoin", "x": 0, "y": 0, "width": 64, "height": 64, "properties": [{"name": "coins", "type": "int", "value": -1}])", "'coins'"},
         {R"("type": "SquareCoin", "x": 0, "y": 0, "width": 64, "height": 64, "properties": [{"name": "speed", "type": "float", "value": 0}])", "'speed'"},
         {R"("type": "SquareCoin", "x": 0, "y": 0, "polygon": [])", "'coins'"},
+        {R"("type": "MagnetItem", "x": 0, "y": 0, "point": true, "properties": [{"name": "radius", "type": "float", "value": -1}])", "'radius'"},
+        {R"("type": "SquareCoin", "x": 0, "y": 0, "width": 64, "height": 64, "properties": [{"name": "radius", "type": "float", "value": 0}])", "'radius'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
