@@ -34,8 +34,9 @@ void Platform::OnDestroy() {
     Release();
 }
 
-// The rider hangs under an anchor that undoes the platform's scale, so a platform drawn and
-// sized by scaling it carries the ball without growing or squashing it.
+// The rider hangs under an anchor that undoes the platform's scale, so its own local scale stays
+// 1 while it rides a platform sized by scaling it, and whatever scales the ball (its win, its
+// effects) works as it does off a carrier.
 GameObject* Platform::RiderAnchor() {
     if (!_anchor) {
         GameObject* anchor = gameObject()->scene()->CreateObject("Riders", gameObject());

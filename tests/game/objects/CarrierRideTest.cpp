@@ -181,5 +181,24 @@ TEST(CarrierRideTest, OnlyABallLandingOnTopIsCarried) {
     }
 }
 
+TEST(CarrierRideTest, AScaledCarrierDoesNotScaleItsRider) {
+    LevelScene s({.withBall = false});
+    GameObject* plate = s.scene->CreateObject("Plate");
+    plate->transform().SetPosition({0, 5, 0});
+    plate->transform().SetLocalScale({3, 0.5f, 1});  // a unit box drawn 3 x 0.5 by scaling it
+    plate->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+    auto* platform = plate->AddComponent<Platform>();
+    GameObject* ball = s.Body("Ball", {0, 5.8f, 0}, "Ball", "Player");
+    ball->GetComponent<CircleCollider2D>()->SetTrigger(false);
+    ball->AddComponent<Rigidbody2D>();
+    s.Run(0.3);
+    ASSERT_EQ(platform->child.Get(), ball);
+    const Vector3 scale = ball->transform().LossyScale();
+    EXPECT_NEAR(scale.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(scale.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(ball->GetComponent<CircleCollider2D>()->radius(), 0.5f, 1e-4f);
+    EXPECT_NEAR(ball->transform().Position().y, 5.75f, 0.03f) << "rests on the plate, not in or above it";
+}
+
 }  // namespace
 }  // namespace playtest
