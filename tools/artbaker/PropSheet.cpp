@@ -137,15 +137,15 @@ void BakeProps(Atlas& a) {
     // One badge per multiplier the bonus wheel pays.
     const std::pair<int, const char*> badges[] = {{2, "#7c4dff"}, {3, "#ff6d00"}, {4, "#00a8b5"}, {5, "#e53935"}};
     for (const auto& [m, colour] : badges) {
-        a.Add("props/x" + std::to_string(m), 112, 96, [m, base = Hex(colour)](cairo_t* cr, double w, double h) {
+        // Copied into the lambda by a new name: clang does not let a lambda capture a structured binding.
+        a.Add("props/x" + std::to_string(m), 112, 96, [label = "x" + std::to_string(m), base = Hex(colour)](cairo_t* cr, double w, double h) {
             ShadedBox(cr, 4, 4, w - 8, h - 8, 22, base);
             cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
             cairo_set_font_size(cr, 50);
-            std::string text = "x" + std::to_string(m);
             cairo_text_extents_t e;
-            cairo_text_extents(cr, text.c_str(), &e);
+            cairo_text_extents(cr, label.c_str(), &e);
             cairo_move_to(cr, w / 2 - e.width / 2 - e.x_bearing, h / 2 - e.height / 2 - e.y_bearing);
-            cairo_text_path(cr, text.c_str());
+            cairo_text_path(cr, label.c_str());
             Stroke(cr, Hex("#3a1a00"), 6, true);
             Fill(cr, {1, 1, 1, 1});
         });
