@@ -24,7 +24,9 @@ GameObject* CoinValueText::Spawn(Scene& scene, const std::string& label, Vector3
     mesh->sortingLayerName = "Default";
     mesh->sortingOrder = 100;  // over the coins and the ball
     mesh->style.bold = true;
-    mesh->style.outline = Color::black();
+    // Coin gold on a dark edge reads over sky, grass and stone alike.
+    mesh->style.color = Color::FromRGBA8(255, 221, 64);
+    mesh->style.outline = Color::FromRGBA8(60, 30, 0);
     auto* value = g->AddComponent<CoinValueText>();
     value->worldText = mesh;
     value->riseAndFade = true;
@@ -55,9 +57,11 @@ void CoinValueText::Update() {
     p.y = _startY + kRiseUnits * (1.0f - (1.0f - t) * (1.0f - t));  // eases out as it rises
     transform().SetPosition(p);
     if (TextMesh* mesh = worldText.Get()) {
-        mesh->style.color.a = 1.0f - t;
+        // Fully there for most of the rise, so it can be read; it fades only at the end.
+        const float alpha = t < kSolidPart ? 1.0f : 1.0f - (t - kSolidPart) / (1.0f - kSolidPart);
+        mesh->style.color.a = alpha;
         // The outline fades with the fill: alone it would leave a dark "+n" hanging in the sky.
-        if (mesh->style.outline) mesh->style.outline->a = 1.0f - t;
+        if (mesh->style.outline) mesh->style.outline->a = alpha;
     }
     if (t >= 1.0f) {
         riseAndFade = false;

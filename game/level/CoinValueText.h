@@ -23,6 +23,7 @@ class CoinValueText final : public Component {
 public:
     static constexpr float kRiseUnits = 1.0f;    // how far a spawned label floats up
     static constexpr float kRiseSeconds = 0.8f;  // and how long it takes, fading out on the way
+    static constexpr float kSolidPart = 0.6f;    // share of the rise it stays fully opaque
 
     WeakRef<Text> coinValueText;   // unset: the first text on this object or below it
     WeakRef<TextMesh> worldText;   // a label in the world instead of on a canvas; unset: found too

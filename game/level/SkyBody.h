@@ -11,8 +11,9 @@ namespace rb::game {
 class SkyBody final : public Component {
 public:
     // Where its centre sits in the view: fractions across and up from the bottom-left corner.
-    // The default is right of the middle, below the top-right counters and the first level's hint.
-    Vector2 viewportPosition{0.78f, 0.68f};
+    // The default is left of the middle, below the first level's hint and clear of the counters and
+    // of the pick-ups the shipped levels show at their start.
+    Vector2 viewportPosition{0.36f, 0.64f};
 
     void OnEnable() override;
     void OnDisable() override;

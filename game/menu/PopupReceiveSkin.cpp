@@ -179,7 +179,7 @@ PopupReceiveSkin* BuildPopupReceiveSkin(GameObject* popupRoot) {
 
     ui::CreateImage(panel, "Glow", {0, 75}, {330, 330}, Color::FromRGBA8(255, 240, 160, 200), "fx/sparkle")
         ->raycastTarget = false;
-    GameObject* view = ui::CreateRect(panel, "Ball", {0, 75}, {240, 240});
+    GameObject* view = ui::CreateRect(panel, "Ball", {0, 80}, {200, 200});  // the drawn ball is 190 across
     auto* skeleton = view->AddComponent<SkeletonAnimation>("ball", "classic");
     skeleton->unscaledTime = true;
     skeleton->startingAnimation = "idle";

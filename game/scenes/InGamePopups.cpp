@@ -59,9 +59,13 @@ PopupPause* BuildPause(const PopupLayer& layer) {
     p->container = s.container;
     p->shadowBackground = s.touchStop;
     p->displayType = PopupDisplayType::FadeIn;
-    p->sfxToggle = Switch(s.container, "SfxToggle", {-190, 95}, "ui/icon_sound", "Sound");
-    p->bgmToggle = Switch(s.container, "BgmToggle", {0, 95}, "ui/icon_music", "Music");
-    p->vibrateToggle = Switch(s.container, "VibrateToggle", {190, 95}, "ui/icon_vibration", "Vibration");
+    // Smaller icons, so the row stays on the panel's light face under the ribbon.
+    SwitchLook look;
+    look.iconSize = 64;
+    look.iconY = 43;
+    p->sfxToggle = Switch(s.container, "SfxToggle", {-190, 80}, "ui/icon_sound", "Sound", look);
+    p->bgmToggle = Switch(s.container, "BgmToggle", {0, 80}, "ui/icon_music", "Music", look);
+    p->vibrateToggle = Switch(s.container, "VibrateToggle", {190, 80}, "ui/icon_vibration", "Vibration", look);
     p->homeButton = IconButton(s.container, "HomeButton", {-200, -70}, 110, "ui/button_round_blue", "ui/icon_home");
     p->replayButton = IconButton(s.container, "ReplayButton", {-70, -70}, 110, "ui/button_round_orange", "ui/icon_retry");
     Button* skip = TextButton(s.container, "SkipButton", {125, -70}, {230, 100}, "ui/button_purple", "   Skip", 36);
@@ -80,16 +84,16 @@ PopupRevive* BuildRevive(const PopupLayer& layer) {
     p->displayType = PopupDisplayType::FadeIn;
     p->greenButtonSprite = "ui/button_green";
 
-    GameObject* view = ui::CreateRect(s.container, "Ball", {0, 50}, {180, 180});
+    GameObject* view = ui::CreateRect(s.container, "Ball", {0, 62}, {180, 180});
     auto* skeleton = view->AddComponent<SkeletonAnimation>("ball", "classic");
     skeleton->unscaledTime = true;
     auto* graphic = view->AddComponent<SkeletonGraphic>();
     graphic->canvasUnitsPerUnit = 150;
     graphic->raycastTarget = false;
     p->ball = skeleton;
-    Label(s.container, "Offer", {0, -75}, {520, 40}, "Keep your last life?", 30, kDark);
+    Label(s.container, "Offer", {0, -55}, {520, 40}, "Keep your last life?", 30, kDark);
 
-    Button* watch = TextButton(s.container, "WatchAdButton", {0, -135}, {320, 96}, "ui/button_orange", "   Revive");
+    Button* watch = TextButton(s.container, "WatchAdButton", {0, -145}, {320, 96}, "ui/button_orange", "   Revive");
     GameObject* ad = ui::CreateImage(watch->gameObject(), "AdIcon", {-95, 4}, {56, 56}, Color::white(), "ui/icon_ads")
                          ->gameObject();
     p->watchAdButton = watch;

@@ -61,6 +61,8 @@ constexpr int kFallbackMaxHp = 3;  // the data manager's default, for scenes bui
 const Color kSky = Color::FromRGBA8(120, 190, 235);
 // Dark enough that the white counts read over a noon sky as well as a night one.
 const Color kCounterBack(0, 0, 0, 0.55f);
+// An empty star slot: light enough to show on the night sky, faint enough on the day sky.
+const Color kStarSlot(1, 1, 1, 0.4f);
 constexpr float kCameraDepth = -10.0f;
 constexpr float kIconStep = 56.0f;  // canvas units between HUD icons in a row
 // The ball sits a little left of and below the view's centre: more of the way ahead and of the
@@ -159,7 +161,7 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
         const Vector2 at{static_cast<float>(i) * kIconStep, 0};
         // The bright icon sits inside its slot: a collected star flies to local (0, 0), its own slot.
         UiImage* slot =
-            ui::CreateImage(starRow, "Slot" + std::to_string(i), at, icon, Color(0, 0, 0, 0.3f), "ui/icon_star");
+            ui::CreateImage(starRow, "Slot" + std::to_string(i), at, icon, kStarSlot, "ui/icon_star");
         UiImage* star =
             ui::CreateImage(slot->gameObject(), "Star" + std::to_string(i), {0, 0}, icon, Color::white(), "ui/icon_star");
         controller.starList.emplace_back(star->gameObject());
@@ -169,7 +171,7 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
     GameObject* lives = ui::CreateImage(hud, "Lives", {0, 0}, {210, 56}, kCounterBack, "ui/counter")
                             ->gameObject();
     lives->GetComponent<RectTransform>()->anchorMin = lives->GetComponent<RectTransform>()->anchorMax = {1, 1};
-    lives->GetComponent<RectTransform>()->SetAnchoredPosition({-360, -44});
+    lives->GetComponent<RectTransform>()->SetAnchoredPosition({-400, -44});
     ui::CreateText(lives, "Caption", {-52, 0}, {84, 40}, kLivesCaption, 20)->raycastTarget = false;
     UiImage* heart = ui::CreateImage(lives, "Icon", {12, 0}, {40, 40}, Color::white(), "ui/icon_heart");
     controller.lifeIcon =
@@ -180,7 +182,7 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
     GameObject* coins = ui::CreateImage(hud, "Coins", {0, 0}, {170, 56}, kCounterBack, "ui/counter")
                             ->gameObject();
     coins->GetComponent<RectTransform>()->anchorMin = coins->GetComponent<RectTransform>()->anchorMax = {1, 1};
-    coins->GetComponent<RectTransform>()->SetAnchoredPosition({-160, -44});
+    coins->GetComponent<RectTransform>()->SetAnchoredPosition({-190, -44});
     ui::CreateImage(coins, "Icon", {-55, 0}, {40, 40}, Color::white(), "ui/icon_coin");
     controller.coinText = ui::CreateText(coins, "Value", {20, 0}, {110, 50}, "0", 30);
     // The multiplier badge lands beside the coin counter and stays hidden until then.

@@ -54,7 +54,8 @@ Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const st
                const std::string& caption, const SwitchLook& look) {
     GameObject* cell = ui::CreateRect(parent, name + "Cell", at, look.cell);
     if (!icon.empty())
-        ui::CreateImage(cell, "Icon", {0, look.iconY}, {84, 84}, Color::white(), icon)->raycastTarget = false;
+        ui::CreateImage(cell, "Icon", {0, look.iconY}, {look.iconSize, look.iconSize}, Color::white(), icon)->raycastTarget =
+            false;
     Label(cell, "Caption", {0, look.captionY}, {look.cell.x, 36}, caption, look.captionSize, kDark);
     Toggle* t = ui::CreateToggle(cell, name, {0, look.toggleY}, {112, 52}, true);
     if (auto* back = t->GetComponent<UiImage>()) {

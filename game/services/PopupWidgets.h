@@ -41,6 +41,7 @@ Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vect
 struct SwitchLook {
     Vector2 cell{150, 190};
     float iconY = 50, captionY = -10, toggleY = -60;
+    float iconSize = 84;
     int captionSize = 26;
 };
 // An icon (none when empty) over a caption over an on/off track whose knob is the check graphic.

@@ -76,11 +76,15 @@ TEST(CoinValueTextTest, ASpawnedLabelRisesFadesAndRemovesItself) {
     ASSERT_TRUE(ref);
     EXPECT_GT(g->transform().Position().y, 1.0f);
     EXPECT_LT(g->transform().Position().y, 1.0f + CoinValueText::kRiseUnits);
+    EXPECT_FLOAT_EQ(mesh->style.color.a, 1.0f) << "fully readable for most of its rise";
+    EXPECT_FLOAT_EQ(g->transform().Position().x, 2.0f);
+
+    engine.RunFrames(static_cast<int>(CoinValueText::kRiseSeconds * 60 * 0.35));
+    ASSERT_TRUE(ref);
     EXPECT_GT(mesh->style.color.a, 0.0f);
-    EXPECT_LT(mesh->style.color.a, 1.0f);
+    EXPECT_LT(mesh->style.color.a, 1.0f) << "fading at the end";
     ASSERT_TRUE(mesh->style.outline.has_value());
     EXPECT_FLOAT_EQ(mesh->style.outline->a, mesh->style.color.a) << "the outline fades with the text";
-    EXPECT_FLOAT_EQ(g->transform().Position().x, 2.0f);
 
     engine.RunFrames(static_cast<int>(CoinValueText::kRiseSeconds * 60));
     EXPECT_FALSE(ref) << "gone at the end of its rise";

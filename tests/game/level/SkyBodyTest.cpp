@@ -82,7 +82,9 @@ TEST(SkyBodyTest, StaysPutWhenSwitchedOffOrWithoutACamera) {
         EXPECT_FLOAT_EQ(s.body->transform().Position().x, before.x);
         s.body->SetEnabled(true);
         s.engine.RunFrames(1);
-        EXPECT_GT(s.body->transform().Position().x, 40.0f);
+        const Rect view = s.cam->GetComponent<Camera>()->ViewRect();
+        EXPECT_NEAR(s.body->transform().Position().x, view.x + view.width * s.body->viewportPosition.x, 0.01f)
+            << "back with the camera";
     }
     {
         Sky s(false);
