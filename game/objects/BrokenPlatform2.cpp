@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/physics/Collider2D.h"
+#include "game/services/SimpleAudio.h"
 
 namespace rb::game {
 
@@ -30,6 +31,7 @@ void BrokenPlatform2::OnImpact() {
         s->SetAnimation(0, impactAnim, false);
         s->AddAnimation(0, stayInAnim, true);
     }
+    PlayClip(impactSound);
     _cycle = StartRoutine(BreakCycle());
 }
 
@@ -42,9 +44,11 @@ Routine BrokenPlatform2::BreakCycle() {
     co_await WaitForSeconds(stayDuration);
     if (SkeletonAnimation* s = skeleton.Get()) s->SetAnimation(0, disappearAnim, false);
     isBreak = true;
+    PlayClip(disappearSound);
     if (Collider2D* c = collider2D.Get()) c->SetTrigger(true);
     co_await WaitForSeconds(hideDuration);
     iStart = false;
+    PlayClip(appearSound);
     SkeletonAnimation* s = skeleton.Get();
     auto entry = s ? s->SetAnimation(0, appearAnim, false) : nullptr;
     if (!entry) {
@@ -64,6 +68,15 @@ void BrokenPlatform2::Reappeared() {
     if (Collider2D* c = collider2D.Get()) c->SetTrigger(false);
     if (!stay)
         if (SkeletonAnimation* s = skeleton.Get()) s->SetAnimation(0, idleAnim, true);
+}
+
+}  // namespace rb::game
+
+namespace rb::game {
+
+void BrokenPlatform2::PlayClip(const AudioClipRef& clip) {
+    SimpleAudio* player = audio.Get();
+    if (player && clip) player->Play(clip, false);
 }
 
 }  // namespace rb::game

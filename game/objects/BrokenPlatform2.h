@@ -3,6 +3,7 @@
 // lets everything fall through; a while later it reappears and is solid again.
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -15,6 +16,8 @@ class SkeletonAnimation;
 
 namespace rb::game {
 
+class SimpleAudio;
+
 class BrokenPlatform2 final : public Component {
 public:
     WeakRef<SkeletonAnimation> skeleton;
@@ -26,6 +29,8 @@ public:
     bool stay = false;     // a body is on it
     bool isBreak = false;  // crumbled: bodies fall through
     bool iStart = false;   // a break cycle runs
+    WeakRef<SimpleAudio> audio;  // plays the three clips below; none: silent
+    AudioClipRef impactSound, disappearSound, appearSound;
 
     static void DeclareOperations(OperationRegistry& registry);
 
@@ -38,6 +43,7 @@ public:
 private:
     Routine BreakCycle();
     void Reappeared();
+    void PlayClip(const AudioClipRef& clip);
 
     RoutineHandle _cycle;
 };

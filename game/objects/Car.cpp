@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/services/SimpleAudio.h"
 
 namespace rb::game {
 
@@ -18,6 +19,10 @@ void Car::OnCollisionEnter2D(const Collision2D& collision) {
     GameObject* other = collision.gameObject;
     if (!other || !other->CompareTag(kPlayerTag)) return;
     if (Rigidbody2D* body = rigidbody2D.Get()) body->SetConstraints(kConstraintsNone);
+    if (!_free) {
+        _free = true;
+        if (SimpleAudio* horn = audio.Get()) horn->Play();
+    }
     target = other;
     if (other->transform().Position().y - kRideHeight > transform().Position().y) other->SetParent(gameObject(), true);
 }

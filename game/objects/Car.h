@@ -10,6 +10,8 @@ class Rigidbody2D;
 
 namespace rb::game {
 
+class SimpleAudio;
+
 class Car final : public Component {
 public:
     static constexpr const char* kPlayerTag = "Player";
@@ -17,11 +19,15 @@ public:
 
     WeakRef<Rigidbody2D> rigidbody2D;
     WeakRef<GameObject> target;  // the ball touching it
+    WeakRef<SimpleAudio> audio;  // its own clip (a horn) sounds when the ball first sets it free
 
     void Awake() override;
     void Start() override;
     void OnCollisionEnter2D(const Collision2D& collision) override;
     void OnCollisionExit2D(const Collision2D& collision) override;
+
+private:
+    bool _free = false;
 };
 
 }  // namespace rb::game

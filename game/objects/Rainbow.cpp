@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/ball/BallController.h"
 #include "game/level/GamePlayController.h"
+#include "game/services/SimpleAudio.h"
 
 namespace rb::game {
 
@@ -66,6 +67,7 @@ void Rainbow::ActiveRainBow() {
     if (auto* level = GamePlayController::Instance()) ball = level->ball.Get();
     if (!ball) ball = BallController::Instance();
     if (ball) ball->SetForceInstant(force);
+    if (SimpleAudio* sound = audio.Get()) sound->Play();
     SkeletonAnimation* s = animation.Get();
     auto entry = s ? s->SetAnimation(0, triggerAnim, false) : nullptr;
     if (!entry) {

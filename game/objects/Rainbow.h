@@ -20,6 +20,8 @@ class SpriteRenderer;
 
 namespace rb::game {
 
+class SimpleAudio;
+
 class Rainbow final : public Component {
 public:
     Vector2 force{0, 6};   // units/s: the ball's velocity when the rainbow starts
@@ -38,6 +40,7 @@ public:
     WeakRef<SpriteRenderer> rainbowRenderer;
     WeakRef<SkeletonAnimation> animation;
     std::string triggerAnim = "trigger", onAnim = "on", idleAnim = "idle";
+    WeakRef<SimpleAudio> audio;  // plays its own clip when the rainbow starts
     bool isActive = false;
     bool complete = false;
 

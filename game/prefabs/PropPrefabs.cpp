@@ -282,8 +282,8 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             haze.emissionRate = 1.5f;
             haze.startLifetime = {1.2f, 1.6f};
             haze.startSpeed = 0;
-            haze.startColor = Color(0.8f, 0.95f, 1.0f, 0.10f);
-            haze.colorOverLifetime = {{0, Color(0.8f, 0.95f, 1, 0)}, {0.5f, Color(0.8f, 0.95f, 1, 0.10f)}, {1, Color(0.8f, 0.95f, 1, 0)}};
+            haze.startColor = Color(0.8f, 0.95f, 1.0f, 0.18f);
+            haze.colorOverLifetime = {{0, Color(0.8f, 0.95f, 1, 0)}, {0.5f, Color(0.8f, 0.95f, 1, 0.18f)}, {1, Color(0.8f, 0.95f, 1, 0)}};
             ParticleSettings gusts;
             gusts.emissionRate = size.x * 6;
             gusts.startSpeed = {6, 9};
@@ -295,12 +295,17 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             ParticleSettings streaks = gusts;
             streaks.emissionRate = size.x * 2.5f;
             streaks.startSpeed = {3.5f, 5};
-            streaks.startSize = {0.05f, 0.1f};
-            streaks.startColor = Color(0.85f, 0.97f, 1, 0.7f);
+            streaks.startSize = {0.16f, 0.26f};
+            streaks.sizeOverLifetimeEnd = 0.4f;
+            streaks.startColor = Color(0.9f, 0.98f, 1, 0.9f);
+            streaks.colorOverLifetime = {{0, Color(1, 1, 1, 0.9f)}, {0.7f, Color(1, 1, 1, 0.6f)}, {1, Color(1, 1, 1, 0)}};
             fan->particle1 = Particles(scene, go, "Haze", haze, kBackOrder);
             fan->particle2 = Particles(scene, go, "Gusts", gusts, kFrontOrder, {0, kFanBaseHeight, 0});
             fan->particle3 = Particles(scene, go, "Streaks", streaks, kFrontOrder, {0, kFanBaseHeight, 0});
 
+            // The column of moving air, faintly: the player sees where the wind will carry them.
+            if (GameObject* draught = Art(scene, go, "Draught", "props/water_body", kBackOrder - 1, {0, size.y / 2, 0}, size))
+                if (auto* r = draught->GetComponent<SpriteRenderer>()) r->color = Color(0.85f, 0.95f, 1.0f, 0.22f);
             Art(scene, go, "Base", "props/fan_base", kPropOrder, {}, Vector2{std::min(size.x, 1.6f), kFanBaseHeight});
             GameObject* blades = Art(scene, go, "Blades", "props/fan_blades", kPropOrder - 1, {0, kFanBaseHeight + 0.3f, 0},
                                      Vector2{0.9f, 0.9f});
@@ -345,6 +350,7 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             const float foot = c.y - size.y / 2;
             GameObject* go = Root(scene, o, "Rainbow", nullptr, {c.x, foot});
             auto* rainbow = go->AddComponent<Rainbow>();
+            rainbow->audio = Sound(go, "rainbowRise", false);
             rainbow->haveTrigger = haveTrigger;
             rainbow->width = size.x;
             rainbow->height = height;
@@ -459,6 +465,10 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             picture->transform().SetLocalScale({size.x / 2.0f, size.y / 0.5f, 1});
             crumbling->skeleton = picture->AddComponent<SkeletonAnimation>("broken_platform");
             picture->AddComponent<SkeletonRenderer>()->sortingOrder = kPropOrder;
+            crumbling->audio = Sound(go, "platformBreaking", false);
+            crumbling->impactSound = Clip("platformBreaking");
+            crumbling->disappearSound = Clip("platformExplode");
+            crumbling->appearSound = Clip("platformAppear");
             ObjectCollision* relay = Contacts(go);
             relay->collisionEnter2DEvent.AddCall(go, "OnImpact");
             relay->collisionStay2DEvent.AddCall(go, "OnStay");
@@ -503,6 +513,7 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             box->SetFriction(0.05f);  // it rolls on its wheels
             auto* car = go->AddComponent<Car>();
             car->rigidbody2D = body;
+            car->audio = Sound(go, "carHorn", false);
             Art(scene, go, "Body", "props/car_body", kPropOrder, {0, -size.y / 2 + size.y * 0.2f, 0}, size);
             for (float side : {-1.0f, 1.0f}) {
                 GameObject* wheel = Art(scene, go, side < 0 ? "WheelBack" : "WheelFront", "props/car_wheel", kPropOrder + 1,
