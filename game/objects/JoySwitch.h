@@ -1,7 +1,7 @@
 #pragma once
 // A lever the ball pushes over. A two-way lever goes between offAngle and onAngle and only
-// yields to a push from the side it leans away from; a one-time lever falls over, away from the
-// body that pushed it, and stays down. The switch flips when the lever has finished its turn.
+// yields to a push that sends it the way it turns (a lever turning right is pushed from the
+// left); a one-time lever falls over, away from the body that pushed it, and stays down. The switch flips when the lever has finished its turn.
 #include "engine/core/Object.h"
 #include "game/objects/Switch.h"
 

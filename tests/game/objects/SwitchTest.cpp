@@ -53,7 +53,7 @@ Lever MakeLever(LevelScene& s, bool oneTime, float onAngle, float scaleX = 1) {
     return l;
 }
 
-TEST(JoySwitchTest, ALeverYieldsOnlyToAPushFromTheSideItLeansAwayFrom) {
+TEST(JoySwitchTest, ALeverYieldsOnlyToAPushThatSendsItTheWayItTurns) {
     struct Case {
         const char* name;
         bool oneTime;
@@ -63,10 +63,10 @@ TEST(JoySwitchTest, ALeverYieldsOnlyToAPushFromTheSideItLeansAwayFrom) {
         float expectedAngle;
         bool expectedOn;
     } cases[] = {
-        {"from the left, leaning left: refused", false, 30, 1, 2, 0, false},
-        {"from the right, leaning left: turns", false, 30, 1, 4, 30, true},
-        {"mirrored, from the right: refused", false, 30, -1, 4, 0, false},
-        {"mirrored, from the left: turns", false, 30, -1, 2, 30, true},
+        {"turning left, pushed from the left: refused", false, 30, 1, 2, 0, false},
+        {"turning left, pushed from the right: turns", false, 30, 1, 4, 30, true},
+        {"mirrored, pushed from the right: refused", false, 30, -1, 4, 0, false},
+        {"mirrored, pushed from the left: turns", false, 30, -1, 2, 30, true},
         {"upright on-angle, from either side", false, 0, 1, 2, 0, true},
         {"one-time, pushed from the left: falls right", true, 30, 1, 2, -90, true},
         {"one-time, pushed from the right: falls left", true, 30, 1, 4, 90, true},
