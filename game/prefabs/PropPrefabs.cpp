@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -304,8 +305,23 @@ void RegisterPropPrefabs(PrefabRegistry& registry) {
             fan->particle3 = Particles(scene, go, "Streaks", streaks, kFrontOrder, {0, kFanBaseHeight, 0});
 
             // The column of moving air, faintly: the player sees where the wind will carry them.
-            if (GameObject* draught = Art(scene, go, "Draught", "props/water_body", kBackOrder - 1, {0, size.y / 2, 0}, size))
-                if (auto* r = draught->GetComponent<SpriteRenderer>()) r->color = Color(0.85f, 0.95f, 1.0f, 0.22f);
+            if (GameObject* draught = Art(scene, go, "Draught", "props/wind_column", kBackOrder - 1, {0, size.y / 2, 0}, size,
+                                          SpriteDrawMode::Tiled))
+                if (auto* r = draught->GetComponent<SpriteRenderer>()) {
+                    r->color = Color(1, 1, 1, 0.5f);
+                    WeakRef<SpriteRenderer> column(r);
+                    // The strokes rise with the wind.
+                    Tweens::Value(0, -1, 0.8f, [column](float offset) {
+                        if (SpriteRenderer* drawn = column.Get()) {
+                            MaterialPropertyBlock block = drawn->GetPropertyBlock();
+                            block.SetMainTextureScaleOffset({1, 1}, {0, offset});
+                            drawn->SetPropertyBlock(block);
+                        }
+                    })
+                        .SetTarget(*draught)
+                        .SetEase(Ease::Linear)
+                        .SetLoops(kEndlessLoops, LoopType::Restart);
+                }
             Art(scene, go, "Base", "props/fan_base", kPropOrder, {}, Vector2{std::min(size.x, 1.6f), kFanBaseHeight});
             GameObject* blades = Art(scene, go, "Blades", "props/fan_blades", kPropOrder - 1, {0, kFanBaseHeight + 0.3f, 0},
                                      Vector2{0.9f, 0.9f});

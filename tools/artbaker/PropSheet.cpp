@@ -103,6 +103,7 @@ void Gear(cairo_t* cr, double cx, double cy, double r, int teeth, Rgb c) {
 
 void BakeProps(Atlas& a) {
     BakeMachinery(a);
+    BakePhysicsProps(a);
     a.Add("props/coin", 96, 96, Coin);
     a.Add("props/coin_edge", 24, 96, [](cairo_t* cr, double w, double h) {
         RoundedRect(cr, 2, 4, w - 4, h - 8, 8);

@@ -10,6 +10,8 @@ void BakeBackgrounds(Atlas& atlas);
 void BakeProps(Atlas& atlas);
 // The moving machinery's regions, drawn onto the props sheet.
 void BakeMachinery(Atlas& atlas);
+// The physics props' regions, drawn onto the props sheet.
+void BakePhysicsProps(Atlas& atlas);
 void BakeEnemies(Atlas& atlas);
 void BakeEffects(Atlas& atlas);
 void BakeUi(Atlas& atlas);
