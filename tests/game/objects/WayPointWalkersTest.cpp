@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/level/CinematicView.h"
 #include "game/objects/AutoMoving.h"
 #include "game/objects/AutoMovingPivotPlatform.h"
@@ -118,6 +119,19 @@ TEST(AutoMovingTest, StartModes) {
         Walk<AutoMoving> w(kThree, [](AutoMoving& m) { m.autoMove = false; });
         w.Run(1.5);
         EXPECT_FLOAT_EQ(w.X(), 0.0f) << "without a picture to be seen by it waits for ever";
+    }
+    {
+        SpriteRenderer* picture = nullptr;
+        Walk<AutoMoving> w(kThree, [&](AutoMoving& m) {
+            m.autoMove = false;
+            picture = m.target.Get()->AddComponent<SpriteRenderer>();
+            m.detectCamera = m.target.Get();
+        });
+        w.Run(1.5);
+        EXPECT_FLOAT_EQ(w.X(), 0.0f) << "not yet seen";
+        picture->SetVisible(true);
+        w.Run(1.2);
+        EXPECT_EQ(w.reached, (std::vector<int>{0, 1})) << "walks from the first sight of its picture";
     }
 }
 
