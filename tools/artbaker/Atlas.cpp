@@ -87,6 +87,26 @@ bool Atlas::Write(const std::string& directory, int maxSide) {
     for (const auto& r : regions_) {
         cairo_set_source_surface(cr, r.surface, r.x, r.y);
         cairo_paint(cr);
+        // Each edge pixel repeated once outward into the padding: a scaled, filtered draw that
+        // samples half a texel past the region then finds the same colour, not a transparent
+        // gap (a dark seam between tiles).
+        struct Strip {
+            double x, y, w, h, dx, dy;
+        };
+        const double w = r.w, h = r.h;
+        const Strip strips[] = {
+            {-1, 0, 1, h, -1, 0}, {w, 0, 1, h, 1, 0},   {0, -1, w, 1, 0, -1}, {0, h, w, 1, 0, 1},
+            {-1, -1, 1, 1, -1, -1}, {w, -1, 1, 1, 1, -1}, {-1, h, 1, 1, -1, 1}, {w, h, 1, 1, 1, 1},
+        };
+        for (const Strip& e : strips) {
+            cairo_save(cr);
+            cairo_rectangle(cr, r.x + e.x, r.y + e.y, e.w, e.h);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, r.surface, r.x + e.dx, r.y + e.dy);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
     }
     cairo_destroy(cr);
     std::string png = directory + "/" + name_ + ".png";
