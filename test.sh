@@ -10,3 +10,5 @@ ctest --preset dev -j "$(nproc)"
 # Every loader of outside input under its libFuzzer harness for a short while (a second build,
 # with clang and sanitizers, of only what the harnesses need).
 RB_FUZZ_JOBS=$(nproc) bash scripts/fuzz.sh all 20
+# A minute of random play over the menu and every level on the build above.
+bash scripts/soak.sh 1 dev

@@ -37,6 +37,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--frames", frames, "Run this many frames (0 to 100000000) and exit")
         ->type_name("N")
         ->check(CLI::Range(0, 100'000'000).description(""));
+    double seconds = -1;
+    cli.add_option("--seconds", seconds, "Run this many seconds (wall clock) and exit")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 1e7).description(""));
+    cli.add_option("--memory-every", o.memoryEverySeconds, "Log the resident memory every S seconds")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 1e7).description(""));
     uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "Deterministic run: fixed frame time and this random seed");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, preferences and logs (env ROLLBOUND_DATA_DIR)");
@@ -63,6 +70,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return result;
     }
     if (frames >= 0) o.frames = frames;
+    if (seconds >= 0) o.seconds = seconds;
     if (seedOpt->count() > 0) o.seed = seed;
     if (!geometry.empty() && !ParseGeometry(geometry, o.windowWidth, o.windowHeight)) {
         result.exit = true;

@@ -11,6 +11,8 @@ namespace rb::app {
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;        // run this many frames, then exit
+    std::optional<double> seconds;    // run this long (wall clock), then exit
+    double memoryEverySeconds = 0;    // log resident memory this often (0: only at the end)
     std::optional<uint64_t> seed;     // deterministic run with this seed
     std::string dataDir;              // empty: the platform's per-user folder
     bool verbose = false;

@@ -218,8 +218,17 @@ int main(int argc, char** argv) {
     int frame = 0;
     const Scene* bootScene = engine.scenes().activeScene();
     bool startupLogged = false;
+    const auto runStart = clock::now();
+    auto nextMemoryLog = runStart + std::chrono::duration_cast<clock::duration>(
+                                        std::chrono::duration<double>(options.memoryEverySeconds));
     while (!engine.quitRequested()) {
         if (options.frames && frame >= *options.frames) break;
+        if (options.seconds && std::chrono::duration<double>(clock::now() - runStart).count() >= *options.seconds) break;
+        if (options.memoryEverySeconds > 0 && clock::now() >= nextMemoryLog) {
+            LogMemoryUse();
+            nextMemoryLog += std::chrono::duration_cast<clock::duration>(
+                std::chrono::duration<double>(options.memoryEverySeconds));
+        }
         SDL_Event e;
         while (feeder && SDL_PollEvent(&e)) {
             HandleWindowEvent(e, engine, *device, fullscreen);

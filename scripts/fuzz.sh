@@ -15,8 +15,17 @@ seconds=${2:-60}
 jobs=${RB_FUZZ_JOBS:-2}
 (( jobs > 4 )) && jobs=4
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${RB_BUILD_JOBS:-4}" >/dev/null
+build() {  # quiet unless it fails
+  local log
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; exit 1; }
+  rm -f "$log"
+}
+# The atlas harness starts from the atlases the developer build bakes.
+[ -d build/dev ] || build cmake --preset dev
+build cmake --build --preset dev -j "${RB_BUILD_JOBS:-4}" --target art_atlases
+build cmake --preset fuzz
+build cmake --build --preset fuzz -j "${RB_BUILD_JOBS:-4}"
 
 bin=build/fuzz/tests/fuzz
 if [ "$which" = all ]; then
@@ -35,7 +44,7 @@ run_one() {
   local seeds=()
   while read -r s; do
     case $s in
-      @assets/*) s=$root/build/fuzz/assets/${s#@assets/} ;;
+      @assets/*) s=$root/build/dev/assets/${s#@assets/} ;;
       *) s=$root/$s ;;
     esac
     if [ -d "$s" ]; then seeds+=("$s"); elif [ -f "$s" ]; then

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/FileText.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/KeyValueStore.h"
@@ -23,7 +25,8 @@ namespace {
 using Json = nlohmann::json;
 using Values = std::map<std::string, ConfigValue>;
 constexpr int64_t kHourMs = 3'600'000;
-constexpr std::streamoff kMaxSourceBytes = 1 << 20;  // a configuration is a few hundred bytes
+constexpr double kMaxCacheHours = 24.0 * 365 * 100;
+constexpr size_t kMaxSourceBytes = 1 << 20;  // a configuration is a few hundred bytes
 
 struct FetchResult {
     bool ok = false;
@@ -47,20 +50,18 @@ Json FromValue(const ConfigValue& v) {
 // Runs on the worker: reads and parses the source, nothing else.
 FetchResult ReadSource(const std::string& path) {
     FetchResult r;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.error = "cannot read " + path;
+    std::string text, why;
+    // A pipe or a device as the source must neither hang the worker (and the exit that waits
+    // for it) nor fill the memory: only a regular file, counted as it is read.
+    if (!ReadFileText(path, text, why, kMaxSourceBytes)) {
+        r.error = why.rfind("larger", 0) == 0 ? path + " is larger than 1 MiB" : "cannot read " + path + " (" + why + ")";
         return r;
     }
-    in.seekg(0, std::ios::end);
-    if (in.tellg() > kMaxSourceBytes) {
-        r.error = path + " is larger than 1 MiB";
+    if (!JsonDepthWithin(text)) {
+        r.error = path + " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return r;
     }
-    in.seekg(0, std::ios::beg);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json doc = Json::parse(ss.str(), nullptr, false);
+    Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         r.error = path + " is not a JSON object";
         return r;
@@ -156,14 +157,19 @@ void RemoteConfigBackend::FetchAsync(double cacheLifetimeHours, std::function<vo
         return;
     }
     const int64_t now = s.Now();
-    const int64_t lifetimeMs = static_cast<int64_t>(std::max(0.0, cacheLifetimeHours) * kHourMs);
-    if (s.hasFetched && now >= s.info.fetchTimeUtcMs && now - s.info.fetchTimeUtcMs < lifetimeMs) {
+    // Hours beyond a century, or not a number, read as a century: the product must fit.
+    const double hours = cacheLifetimeHours >= 0 && cacheLifetimeHours < kMaxCacheHours ? cacheLifetimeHours
+                         : cacheLifetimeHours >= kMaxCacheHours                       ? kMaxCacheHours
+                                                                                      : 0.0;
+    const int64_t lifetimeMs = static_cast<int64_t>(hours * kHourMs);
+    // Compared without subtracting a stored time, which may be anything at all.
+    if (s.hasFetched && now >= s.info.fetchTimeUtcMs && s.info.fetchTimeUtcMs > now - lifetimeMs) {
         s.info.lastFetchStatus = LastFetchStatus::Success;
         s.info.lastFetchFailureReason = FetchFailureReason::None;
         report(std::move(done), FetchTaskOutcome::Completed);
         return;
     }
-    std::erase_if(s.recentFetchesMs, [&](int64_t t) { return t > now || now - t >= kHourMs; });
+    std::erase_if(s.recentFetchesMs, [&](int64_t t) { return t > now || t <= now - kHourMs; });
     if (static_cast<int>(s.recentFetchesMs.size()) >= std::max(1, s.settings.maxFetchesPerHour)) {
         s.info.lastFetchStatus = LastFetchStatus::Failure;
         s.info.lastFetchFailureReason = FetchFailureReason::Throttled;

@@ -11,6 +11,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "game/data/CatalogueStore.h"
+#include "game/services/PlayerNotices.h"
 #include "game/data/DataKeys.h"
 #include "game/data/ShopData.h"
 #include "game/data/SkinData.h"
@@ -23,6 +24,9 @@ bool GameDataManager::FirstOpen = true;
 namespace {
 
 constexpr int kTargetFrameRate = 300;
+constexpr std::string_view kSaveNotice = "save";
+const char* const kSaveNoticeText =
+    "Your progress could not be saved: the disk is full or read-only. Play on; it is kept while the game runs.";
 constexpr int32_t kMaxSquidLevel = 10;
 constexpr int32_t kMaxStarsPerLevel = 3;
 constexpr double kGiftRefreshHours = 24.0;
@@ -101,7 +105,9 @@ platform::KeyValueStore& GameDataManager::Store() const {
 
 void GameDataManager::SaveData() {
     if (!_userData) return;
-    Store().Save(keys::kSaveKey, SerializeUserData(*_userData));
+    // A refused save loses nothing: the whole record stays here and goes out with the next one.
+    if (Store().Save(keys::kSaveKey, SerializeUserData(*_userData))) PlayerNotices::Clear(kSaveNotice);
+    else PlayerNotices::Tell(kSaveNotice, kSaveNoticeText);
 }
 
 int32_t& GameDataManager::Counter(std::string_view key) {
@@ -216,7 +222,7 @@ int32_t GameDataManager::GetLevelStar(int32_t level) {
 }
 
 void GameDataManager::SetLevelStars(int32_t level, int32_t stars) {
-    if (level < 1) {
+    if (level < 1 || level > kMaxLevelNumber) {
         Log::Warn("GameDataManager.SetLevelStars: ignored level " + std::to_string(level));
         return;
     }

@@ -13,6 +13,9 @@
 
 namespace rb::game {
 
+// The highest level number a record may hold: reading refuses more, so nothing may store more.
+inline constexpr int32_t kMaxLevelNumber = 1'000'000;
+
 // The result of the last finished level, kept until the menu consumes it.
 struct LastLevelData {
     GameResult result = GameResult::None;

@@ -12,7 +12,6 @@ using Json = nlohmann::json;
 
 // Beyond these no play could have taken a counter; such a value means the file was tampered
 // with or broken.
-constexpr int64_t kMaxLevelNumber = 1'000'000;
 
 Json DateJson(const DateTime& t) { return t.ToIsoString(); }
 

@@ -103,7 +103,7 @@ class TiledMap {
 public:
     // Largest map side, in tiles, that we accept; keeps a damaged header from asking for gigabytes.
     static constexpr int kMaxTilesPerSide = 4096;
-    static constexpr uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+    static constexpr uintmax_t kMaxFileBytes = 4u * 1024u * 1024u;
 
     static std::optional<TiledMap> LoadFile(const std::string& path, std::string& error);
     // `path` names the source in messages and anchors external tilesets.

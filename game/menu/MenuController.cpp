@@ -1,6 +1,7 @@
 #include "game/menu/MenuController.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -309,7 +310,10 @@ void MenuController::ShowAfterReward() {
 void MenuController::DoubleReward() {
     GameDataManager* data = Data();
     if (!_lastLevelData || !data) return;
-    UpdateCoin(_lastLevelData->coins * data->multipleCoinInMenu, nullptr);
+    // The multiplier is a remote value and may be anything: the bonus saturates and never takes
+    // coins away.
+    const int64_t bonus = static_cast<int64_t>(_lastLevelData->coins) * data->multipleCoinInMenu;
+    UpdateCoin(static_cast<int32_t>(std::clamp<int64_t>(bonus, 0, INT32_MAX)), nullptr);
     StopRoutine(_continueRoutine);
     ShowAfterReward();
 }

@@ -48,6 +48,7 @@
 #include "game/services/PopupController.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/ControlSettings.h"
+#include "game/services/PlayerNotices.h"
 #include "game/services/PopupWidgets.h"
 #include "game/services/SceneSound.h"
 
@@ -352,6 +353,8 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     if (!map.ok() || !startMarker) {
         // The loader has logged why it failed; the menu is the only sound place to go.
         if (map.ok()) Log::Error("Level load failed: " + mapPath + ": the start marker is gone");
+        PlayerNotices::Tell("level:" + mapPath, "This level could not be loaded (its map is damaged). "
+                                                "Your progress is safe; pick another level from the menu.");
         SceneLoader::LoadMenu();
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
+#include "game/services/PlayerNotices.h"
 #include "game/services/PopupController.h"
 #include "game/services/Toast.h"
 
@@ -36,6 +37,7 @@ PopupLayer BuildPopupLayer(Scene& scene) {
     layer.root = canvas->gameObject();
     layer.controller = layer.root->AddComponent<PopupController>();
     layer.controller->lockSceneCanvas = lock;
+    layer.root->AddComponent<NoticeBoard>();
 
     // A root of its own made after the popup canvas: at the order it shares with the popup below
     // the top, tree order puts it above that popup.

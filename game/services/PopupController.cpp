@@ -94,11 +94,13 @@ void PopupController::LockScene(bool active) {
     if (Canvas* lock = lockSceneCanvas.Get()) lock->SetEnabled(active);
 }
 
-void PopupController::ShowToast(const std::string& description) {
+void PopupController::ShowToast(const std::string& description) { ShowToast(description, 0); }
+
+void PopupController::ShowToast(const std::string& description, float staySeconds) {
     Toast* t = toast.Get();
     if (!t) return;
     t->gameObject()->SetActive(true);
-    t->Initialized(description);
+    t->Initialized(description, staySeconds);
     t->Show(*this);
 }
 

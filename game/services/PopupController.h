@@ -55,6 +55,7 @@ public:
     // Only ever released by the framework; the scene sets the initial state.
     void LockScene(bool active);
     void ShowToast(const std::string& description);
+    void ShowToast(const std::string& description, float staySeconds);
     void ShowNoInternet();
 
     // The top popup still alive, or null.

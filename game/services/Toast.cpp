@@ -22,12 +22,15 @@ void Toast::Awake() {
     };
 }
 
-void Toast::Initialized(const std::string& description) {
+void Toast::Initialized(const std::string& description) { Initialized(description, 0); }
+
+void Toast::Initialized(const std::string& description, float staySeconds) {
     if (Text* t = descriptionTxt.Get()) t->SetText(description);
+    _thisStay = staySeconds;
 }
 
 Routine Toast::Stay() {
-    co_await WaitForSeconds(stayDuration);
+    co_await WaitForSeconds(_thisStay > 0 ? _thisStay : stayDuration);
     Close();
 }
 

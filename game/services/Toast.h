@@ -21,10 +21,13 @@ public:
 
     void Awake() override;
     void Initialized(const std::string& description);
+    // This message stays staySeconds instead of stayDuration.
+    void Initialized(const std::string& description, float staySeconds);
 
 private:
     Routine Stay();
     RoutineHandle _stay;
+    float _thisStay = 0;  // s; 0: stayDuration
 };
 
 }  // namespace rb::game

@@ -147,6 +147,12 @@ TEST(KeyValueStore, RecoversFromEveryKindOfDamage) {
          2, LoadSource::Backup, 1},
         {"oversized", [&](const KeyValueStore& s) { WriteText(s.PathFor(key), std::string(17u << 20, ' ')); }, 1,
          LoadSource::Backup, 1},
+        {"nested without end",  // refused before anything recurses into it
+         [&](const KeyValueStore& s) {
+             WriteText(s.PathFor(key), R"({"format":1,"key":"ball_data_t1","checksum":"0","data":)" +
+                                           std::string(200000, '[') + std::string(200000, ']') + "}");
+         },
+         1, LoadSource::Backup, 1},
         {"missing main file", [&](const KeyValueStore& s) { fs::remove(s.PathFor(key)); }, 1, LoadSource::Backup, 0},
         {"both damaged",
          [&](const KeyValueStore& s) {

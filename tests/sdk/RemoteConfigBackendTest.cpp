@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -94,6 +97,52 @@ TEST_F(RemoteConfigBackendTest, UnreadableSourcesFailWithTheErrorReason) {
         EXPECT_EQ(b->Info().lastFetchFailureReason, FetchFailureReason::Error) << c.name;
         Activate(*b);
         EXPECT_FALSE(b->GetValue("adCoin")) << c.name;
+    }
+}
+
+// Whatever times a damaged or hostile cache holds, it cannot switch fetching off: a day later
+// the game fetches again.
+TEST_F(RemoteConfigBackendTest, NoStoredTimeKeepsTheGameFromFetchingLater) {
+    const std::string source = Source(R"({"adCoin": 5})");
+    const int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* name;
+        int64_t fetchTime;
+        std::vector<int64_t> fetches;
+    };
+    const Case cases[] = {
+        {"fetched at the dawn of time", lo, {lo, lo + 1}},
+        {"fetched in the far future", hi, {hi, hi - 1, hi, hi, hi, hi}},
+        {"throttled by future fetches", 0, {nowMs + kHourMs, nowMs + 2 * kHourMs, hi, hi, hi, hi}},
+        {"fetched just now, many times", nowMs, std::vector<int64_t>(1000, nowMs)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache = std::make_shared<platform::KeyValueStore>("");
+        nlohmann::json doc{{"fetchTimeUtcMs", c.fetchTime}, {"values", {{"adCoin", 1}}}, {"fetches", c.fetches}};
+        ASSERT_TRUE(cache->Save(RemoteConfigBackend::kCacheKey, doc.dump()));
+        auto b = Make(source);
+        (void)Fetch(*b);
+        nowMs += 24 * kHourMs;
+        EXPECT_EQ(Fetch(*b), FetchTaskOutcome::Completed);
+        EXPECT_EQ(b->Info().fetchTimeUtcMs, nowMs);
+    }
+}
+
+// A source that is a pipe or a device fails at once; nothing waits on it, not even the exit.
+TEST_F(RemoteConfigBackendTest, APipeOrDeviceAsTheSourceFailsAtOnce) {
+    const std::string fifo = dir.File("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& source : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(source);
+        ScopedLogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            auto b = Make(source);
+            EXPECT_EQ(Fetch(*b), FetchTaskOutcome::Faulted);
+            EXPECT_TRUE(log.Contains("not a regular file"));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
 }
 

@@ -96,9 +96,11 @@ std::shared_ptr<KeyValueStore> StoreHolding(const char* sub, const char* key, st
 void ExpectReadBack(const std::shared_ptr<KeyValueStore>& store, const char* key,
                     const platform::DocumentCheck& check, const char* what) {
     KeyValueStore again(store->folder());
-    auto loaded = again.Load(key, check);
+    std::string why;
+    auto loaded = again.Load(key, [&](std::string_view doc) { return why = check ? check(doc) : std::string(); });
     if (!loaded.document || loaded.source != platform::LoadSource::Primary || !loaded.setAside.empty())
-        Violation(std::string(what) + " that the game wrote is refused on the next start");
+        Violation(std::string(what) + " that the game wrote is refused on the next start: " +
+                  (why.empty() ? "its file is damaged" : why));
 }
 
 // ------------------------------------------------------------------------------ stored keys
@@ -129,6 +131,20 @@ void RunSave(std::string_view input) {
     (void)data->CanRefresh();
     (void)data->IsDailyEnable();
     data->SetNextDailyGift();
+    // Every write the game can make must pass its own load check, extremes included.
+    for (int32_t extreme : {INT32_MIN, -1, 0, INT32_MAX}) {
+        data->SetAdProgressCount(extreme);
+        data->SetSquidGameLevel(extreme);
+        data->SetLevelStars(extreme, 3);
+        data->GameResult(game::GameResult::Lose, extreme, extreme, extreme);
+        data->UseStar(extreme);
+        data->AddLife(extreme);
+        data->UpdateCoin(extreme);
+    }
+    data->ClaimDailyReward(game::DailyGiftItem{}, true);
+    data->SetGiftList({"classic", ""});
+    data->SetRefreshTime();
+    data->UpdateLastLevel();
 
     auto check = [](std::string_view doc) { return game::ParseUserData(doc).error; };
     ExpectReadBack(store, "ball_data_t1", check, "a save record");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/game/level/LevelTestSupport.h"
@@ -145,6 +146,44 @@ TEST(TiledMap, ReadsEveryPropertyType) {
     EXPECT_EQ(o.Find("file")->type, PropertyType::File);
     EXPECT_EQ(o.Find("untyped")->type, PropertyType::String);
     EXPECT_EQ(o.Find("absent"), nullptr);
+}
+
+// A map reads its tilesets only from its own folder, by a relative path, within the size cap.
+TEST(TiledMap, ATilesetOutsideTheLevelsFolderIsRefused) {
+    ScratchDir outside("tsj_outside");
+    ScratchDir dir("tsj_inside");
+    const std::string tileset =
+        json({{"name", "ground"}, {"tilecount", 3}, {"tilewidth", 32}, {"tileheight", 32}}).dump();
+    const std::string away = outside.Write("away.tsj", tileset);
+    std::filesystem::create_directories(dir.path() / "sub");
+    dir.Write("sub/ok.tsj", tileset);
+    std::filesystem::create_symlink(away, dir.path() / "link.tsj");
+    dir.Write("huge.tsj", std::string(TiledMap::kMaxFileBytes + 1, ' '));
+    struct Case {
+        std::string source;
+        const char* says;  // nullptr: it loads
+    };
+    const Case cases[] = {
+        {"sub/ok.tsj", nullptr},
+        {away, "not a path relative to the map"},
+        {"../" + outside.path().filename().string() + "/away.tsj", "leaves the levels folder"},
+        {"sub/../../x.tsj", "leaves the levels folder"},
+        {"link.tsj", "leaves the levels folder (through a link)"},
+        {"huge.tsj", "larger than"},
+        {"", "not a path relative to the map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        json m = MapWith(json::array(), json::array({{{"firstgid", 1}, {"source", c.source}}}));
+        std::string error;
+        auto map = ParseOrFail(m, error, dir.Write("map.tmj", m.dump()));
+        if (!c.says) {
+            EXPECT_TRUE(map) << error;
+        } else {
+            EXPECT_FALSE(map);
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(TiledMap, ReadsAnExternalTilesetNextToTheMap) {

@@ -441,6 +441,28 @@ TEST_F(MenuControllerTest, DoubleRewardAddsTheMultipliedCoinsOnTopAndEndsTheResu
     EXPECT_EQ(menu.coinText->text, "240");
 }
 
+TEST_F(MenuControllerTest, AHugeOrNegativeRemoteMultiplierNeverTakesCoinsAway) {
+    // In this order each menu opens on the coins the row before left.
+    struct Case {
+        int32_t multiplier;
+        int32_t bonus;  // the coins the double reward adds
+    };
+    const Case cases[] = {{-5, 0}, {INT32_MIN, 0}, {INT32_MAX, INT32_MAX - 120}, {INT32_MAX, 0}};
+    int32_t level = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        ReachLevel(level);
+        ClaimDailyToday();
+        manager->multipleCoinInMenu = c.multiplier;
+        manager->GameResult(GameResult::Win, level++, 40, 1);
+        MenuController& menu = Open();
+        const int32_t before = manager->GetCurrentCoin();
+        Tap(menu.doubleValueButton);
+        ads->Finish(true);
+        EXPECT_EQ(manager->GetCurrentCoin(), before + c.bonus);
+    }
+}
+
 TEST_F(MenuControllerTest, SkipAfterLosingTheCurrentLevelGivesThreeStarsAndAdvances) {
     ReachLevel(5);
     manager->SetTrySkin("ocean");

@@ -48,6 +48,10 @@
 #include "game/level/StartLevel.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/Bgm.h"
+#include "game/services/PlayerNotices.h"
+#include "game/services/PopupController.h"
+#include "game/services/Toast.h"
+#include "engine/ui/Text.h"
 
 namespace rb::game {
 namespace {
@@ -360,15 +364,25 @@ TEST(LevelScene, ABrokenMapGoesBackToTheMenuWithOneLogLine) {
     for (const Case& c : {Case{"missing file", (dir / "nowhere" / "level_1.tmj").string()},
                           Case{"garbled json", garbled}, Case{"no start marker", noStart}}) {
         SCOPED_TRACE(c.name);
+        PlayerNotices::Reset();
         LevelRun run([path = c.path](Scene& s, int) { BuildLevelSceneFromMap(s, path); });
         ScopedLogCapture log;
         run.Load(1);
         EXPECT_EQ(run.active().name(), SceneLoader::kMenuScene);
+        // The player is told too, on the menu's toast.
+        auto toastShown = [] {
+            PopupController* popups = PopupController::Instance();
+            Toast* toast = popups ? popups->toast.Get() : nullptr;
+            return toast && toast->IsShowing() ? toast->descriptionTxt.Get()->text : std::string();
+        };
+        EXPECT_NE(toastShown().find("could not be loaded"), std::string::npos) << toastShown();
         EXPECT_EQ(GamePlayController::Instance(), nullptr);
         EXPECT_EQ(BallController::Instance(), nullptr);
         // Nothing else complains on the way to the menu either.
         ASSERT_EQ(log.Lines().size(), 1u) << (log.Lines().empty() ? std::string("no line") : log.Lines().back());
         EXPECT_NE(log.Lines()[0].find("Level load failed"), std::string::npos) << log.Lines()[0];
+        run.Load(1);
+        EXPECT_EQ(toastShown(), "") << "once, however often the map is tried";
     }
     std::filesystem::remove_all(dir);
 }
