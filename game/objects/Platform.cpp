@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/ContactEvent.h"
@@ -51,6 +53,13 @@ GameObject* Platform::RiderAnchor() {
 
 void Platform::LateUpdate() {
     if (fixedRotation) transform().SetEulerAngles(fixedLocalEulerAngles);
+    // How fast the platform goes across, after this frame's tweens have moved it.
+    const float x = transform().Position().x;
+    const float dt = Time::deltaTime();
+    _speedX = 0;
+    if (_tracked && dt > 0 && std::fabs(x - _lastX) / dt <= kMaxCarrySpeed) _speedX = (x - _lastX) / dt;  // faster: a jump back
+    _lastX = x;
+    _tracked = true;
     // A ball that died on board falls out of the ride (it may never send a contact exit).
     if (GameObject* rider = child.Get()) {
         const auto* ball = rider->GetComponent<BallController>();
@@ -72,7 +81,13 @@ void Platform::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 void Platform::OnCollisionExit2D(const Collision2D& collision) {
-    if (collision.gameObject && collision.gameObject == child.Get()) Release();
+    GameObject* rider = collision.gameObject;
+    if (!rider || rider != child.Get()) return;
+    Release();
+    // A ball that jumps off a platform moving across keeps pace with it, as a player expects, and
+    // comes down on it again rather than behind it. Rolling off, it has its own speed already.
+    if (auto* body = rider->GetComponent<Rigidbody2D>(); body && body->velocity().y > kJumpingSpeed)
+        body->SetVelocity({body->velocity().x + _speedX, body->velocity().y});
 }
 
 void Platform::OnMoveEnd() { Release(); }

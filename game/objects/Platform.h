@@ -1,7 +1,8 @@
 #pragma once
 // A platform that carries the ball: a ball landing on top of it (its origin more than
 // kCarryHeight above the platform's) rides along as its child until it leaves the platform,
-// dies or revives, or the carrier says the ride is over (OnMoveEnd).
+// dies or revives, or the carrier says the ride is over (OnMoveEnd). A ball that jumps off keeps
+// pace with the platform across.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,11 @@ public:
 
 private:
     static constexpr float kMinScale = 1e-4f;
+    static constexpr float kMaxCarrySpeed = 20.0f;  // units/s; a carrier never moves faster
+    static constexpr float kJumpingSpeed = 1.0f;    // units/s upward: leaving this fast is a jump
+    float _speedX = 0;  // units/s this frame
+    float _lastX = 0;
+    bool _tracked = false;
     void Release();
     GameObject* RiderAnchor();
 

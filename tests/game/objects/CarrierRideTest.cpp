@@ -200,5 +200,22 @@ TEST(CarrierRideTest, AScaledCarrierDoesNotScaleItsRider) {
     EXPECT_NEAR(ball->transform().Position().y, 5.75f, 0.03f) << "rests on the plate, not in or above it";
 }
 
+TEST(CarrierRideTest, ABallJumpingOffAPlatformMovingAcrossComesDownOnItAgain) {
+    Ride r(PlatformAt(1, 5, 8) + R"j(, {"id": 2, "type": "AutoMoving", "x": 320, "y": 768,
+       "polyline": [{"x": 0, "y": 0}, {"x": 1280, "y": 0}], "properties": [{"name": "target", "type": "object", "value": 1},
+       {"name": "openEnded", "type": "bool", "value": true}, {"name": "speed", "type": "float", "value": 3}]})j",
+           1);
+    ASSERT_TRUE(r.l.result.ok()) << r.l.result.error;
+    r.l.scene.Run(0.5);
+    ASSERT_TRUE(r.Riding());
+    r.l.scene.ball->Jump(false);
+    r.l.scene.Run(0.3);
+    r.l.scene.ball->Jump(true);
+    EXPECT_FALSE(r.Riding()) << "in the air";
+    r.l.scene.Run(1.0);
+    EXPECT_TRUE(r.Riding()) << "landed on the platform again, which went on 3 units meanwhile";
+    EXPECT_NEAR(r.Offset().y, 0.75f, 0.05f);
+}
+
 }  // namespace
 }  // namespace playtest
