@@ -72,6 +72,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (frames >= 0) o.frames = frames;
     if (seconds >= 0) o.seconds = seconds;
     if (seedOpt->count() > 0) o.seed = seed;
+    o.windowGiven = !geometry.empty();
     if (!geometry.empty() && !ParseGeometry(geometry, o.windowWidth, o.windowHeight)) {
         result.exit = true;
         result.exitCode = 2;

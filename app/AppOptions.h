@@ -18,6 +18,7 @@ struct AppOptions {
     bool verbose = false;
     bool fullscreen = false;
     int windowWidth = 1280, windowHeight = 720;
+    bool windowGiven = false;         // --window named a size
     std::string screenshot;           // PNG written after the last frame
     std::string replay;               // input replay to play back
     std::string record;               // input replay to record

@@ -14,6 +14,7 @@
 
 #include "app/AppLog.h"
 #include "app/AppOptions.h"
+#include "app/WindowPrefs.h"
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
 #include "app/GalleryScene.h"
@@ -45,11 +46,16 @@ constexpr int kFrameRateCap = 60;  // frames/s, on top of vsync
 // Window events the loop itself handles; everything else is input.
 void HandleWindowEvent(const SDL_Event& e, rb::Engine& engine, rb::RenderDevice& device, bool& fullscreen) {
     if (e.type == SDL_QUIT) engine.Quit();
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) device.OnResized();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        device.OnResized();
+        // The size the player dragged the window to; a full-screen size is not a window size.
+        if (!fullscreen) rb::app::RememberWindowSize(e.window.data1, e.window.data2);
+    }
     if (e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
         (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
         fullscreen = !fullscreen;
         device.SetFullscreen(fullscreen);
+        rb::app::RememberFullscreen(fullscreen);
     }
 }
 
@@ -134,10 +140,11 @@ int main(int argc, char** argv) {
     if (options.headless) {
         device = RenderDevice::CreateHeadless(1280, 720);
     } else {
+        const app::WindowChoice chosen = app::ChooseWindow(options);
         WindowSettings window;
-        window.width = options.windowWidth;
-        window.height = options.windowHeight;
-        window.fullscreen = options.fullscreen && !options.resetVideo;
+        window.width = chosen.width;
+        window.height = chosen.height;
+        window.fullscreen = chosen.fullscreen;
         device = RenderDevice::CreateWindowed(window, error);
         if (!device) {
             std::fprintf(stderr, "rollbound: %s (try --headless)\n", error.c_str());
@@ -214,7 +221,7 @@ int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     const auto frameBudget = std::chrono::microseconds(1'000'000 / kFrameRateCap);
     auto last = clock::now();
-    bool fullscreen = options.fullscreen && !options.resetVideo;
+    bool fullscreen = !options.headless && app::ChooseWindow(options).fullscreen;
     int frame = 0;
     const Scene* bootScene = engine.scenes().activeScene();
     bool startupLogged = false;

@@ -174,7 +174,7 @@ PopupSettings* BuildPopupSettings(GameObject* popupRoot) {
     p->touchAlphaText = alpha.value;
 
     p->resetVideoButton =
-        TextButton(panel, "ResetVideoButton", {0, -235}, {440, 90}, "ui/button_orange", "Reset video settings", 34);
+        TextButton(panel, "ResetVideoButton", {0, -235}, {440, 90}, "ui/button_orange", "Reset buttons and shake", 28);
     Button* close = PressButton(panel, "CloseButton", {355, top - 30}, {84, 84}, "ui/button_round_red");
     ui::CreateImage(close->gameObject(), "Icon", {0, 4}, {46, 46}, Color::white(), "ui/icon_close")->raycastTarget =
         false;

@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DataDir.h"
+#include "app/WindowPrefs.h"
 
 using rb::app::ParseOptions;
 
@@ -86,4 +87,32 @@ TEST(DataDir, MadeWhenMissingAndRefusedWhenImpossible) {
     EXPECT_EQ(rb::app::PrepareDataDir((file / "sub").string(), error), "");
     EXPECT_NE(error.find("cannot make the data folder"), std::string::npos) << error;
     fs::remove(file);
+}
+
+TEST(WindowPrefs, TheWindowComesBackAsItWasLeftUnlessTheCommandLineSaysOtherwise) {
+    using rb::app::ChooseWindow;
+    rb::app::ForgetWindow();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int width, height;
+        bool fullscreen;
+    } cases[] = {
+        {"as it was left", {}, 1600, 900, true},
+        {"--window wins", {"--window", "1024x600"}, 1024, 600, true},
+        {"--reset-video forgets", {"--reset-video"}, 1280, 720, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rb::app::RememberWindowSize(1600, 900);
+        rb::app::RememberWindowSize(10, 10);  // not a window size: kept out
+        rb::app::RememberFullscreen(true);
+        const auto chosen = ChooseWindow(Parse(c.args).options);
+        EXPECT_EQ(chosen.width, c.width);
+        EXPECT_EQ(chosen.height, c.height);
+        EXPECT_EQ(chosen.fullscreen, c.fullscreen);
+    }
+    rb::app::ForgetWindow();
+    EXPECT_EQ(ChooseWindow(Parse({}).options).width, 1280) << "nothing stored: the default";
+    EXPECT_TRUE(ChooseWindow(Parse({"--fullscreen"}).options).fullscreen);
 }
