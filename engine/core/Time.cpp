@@ -31,5 +31,6 @@ double Time::time() {
 }
 double Time::unscaledTime() { return State().unscaledTime; }
 uint64_t Time::frameCount() { return State().frameCount; }
+uint64_t Time::fixedStepCount() { return State().fixedStepCount; }
 
 }  // namespace rb

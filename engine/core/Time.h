@@ -31,6 +31,8 @@ public:
     static double unscaledTime();
     static double realtimeSinceStartup() { return unscaledTime(); }
     static uint64_t frameCount();
+    // Physics steps run so far; contacts delivered after one step all read the same count.
+    static uint64_t fixedStepCount();
 };
 
 }  // namespace rb

@@ -579,6 +579,13 @@ void GamePlayController::SetBossHealth(float percent) {
     if (CameraRoomSet* r = room.Get()) r->ExitRoom();
 }
 
+void GamePlayController::SetBossSkin(std::shared_ptr<const SkeletonData> asset, const std::string& bossSkin) {
+    SkeletonAnimation* face = bossSkeleton.Get();
+    if (!face || !asset) return;
+    face->initialSkinName = bossSkin;
+    face->SetSkeletonData(std::move(asset));
+}
+
 // --- Touch ---
 
 bool GamePlayController::TouchBlocked() const {

@@ -4,6 +4,7 @@
 // objects keep no tallies of their own: they report here. The newest instance wins.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class CameraRoomSet;
 class CanvasGroup;
 class OperationRegistry;
 class SkeletonAnimation;
+class SkeletonData;
 class Text;
 class UiImage;
 }  // namespace rb
@@ -72,6 +74,7 @@ public:
     WeakRef<GameObject> bossGroup;
     WeakRef<UiImage> bossHp;
     WeakRef<CanvasGroup> bossWarning;
+    WeakRef<SkeletonAnimation> bossSkeleton;  // the boss's face on the bar
     WeakRef<CameraRoomSet> room;  // the boss room entered last
 
     // Where the level reaches the popups and the scene flow. Unset popups are treated as
@@ -130,6 +133,8 @@ public:
     void ActiveRoom(CameraRoomSet* roomSet, std::function<void()> complete);
     // 0..1; at 0 or below the boss bar hides and the camera follows the ball again.
     void SetBossHealth(float percent);
+    // The bar's face shows this boss: its skeleton data with the given skin, rebuilt.
+    void SetBossSkin(std::shared_ptr<const SkeletonData> asset, const std::string& bossSkin);
 
     void TouchMoveLeft(bool release);
     void TouchMoveRight(bool release);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/prefabs/BackgroundPrefab.h"
+#include "game/prefabs/EnemyPrefabs.h"
 #include "game/prefabs/LevelObjectPrefabs.h"
 #include "game/prefabs/LevelSupportPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
@@ -90,6 +91,7 @@ void RegisterGamePrefabs(PrefabRegistry& registry) {
     RegisterPropPrefabs(registry);
     RegisterMovingPrefabs(registry);
     RegisterPickupPrefabs(registry);
+    RegisterEnemyPrefabs(registry);
 }
 
 }  // namespace rb::game

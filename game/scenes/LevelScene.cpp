@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraCinematics.h"
 #include "engine/camera/CameraRig.h"
@@ -139,6 +141,50 @@ Routine HideAfter(WeakRef<GameObject> target, float seconds) {
     if (GameObject* g = target.Get()) g->SetActive(false);
 }
 
+// The boss bar: the boss's face beside its health, top-centre under the title; and the warning
+// banner that flashes in the middle of the screen as the arena closes. Both hidden until a boss
+// room is entered.
+constexpr const char* kBossWarningTitle = "WARNING!";
+constexpr const char* kBossWarningLine = "A boss is coming";
+const Vector2 kBossBarAt{20, -112};
+const Vector2 kBossBarSize{420, 64};
+const Vector2 kBossFillSize{370, 30};
+constexpr float kBossFaceBox = 96.0f;
+constexpr float kBossFaceUnitsPerUnit = 38.0f;  // canvas units per skeleton unit: the head fills the box
+const Color kWarningRed = Color::FromRGBA8(255, 82, 82);
+
+void BuildBossHud(GameObject* hud, GamePlayController& controller) {
+    GameObject* group = Corner(hud, "BossBar", {0.5f, 1}, kBossBarAt, kBossBarSize);
+    UiImage* back = ui::CreateImage(group, "Back", {0, 0}, kBossBarSize, Color::white(), "ui/boss_bar_bg");
+    back->raycastTarget = false;
+    UiImage* fill = ui::CreateImage(group, "Fill", {10, 0}, kBossFillSize, Color::white(), "ui/boss_bar_fill");
+    fill->raycastTarget = false;
+    fill->fillMethod = FillMethod::Horizontal;
+    controller.bossHp = fill;
+    GameObject* faceBack = ui::CreateImage(group, "FaceBack", {-kBossBarSize.x / 2 - 6, 0}, {kBossFaceBox, kBossFaceBox},
+                                           Color(0, 0, 0, 0.55f), "ui/button_round_orange")
+                               ->gameObject();
+    GameObject* face = ui::CreateRect(faceBack, "Face", {0, -kBossFaceBox * 0.3f}, {kBossFaceBox, kBossFaceBox});
+    auto* skeleton = face->AddComponent<SkeletonAnimation>();
+    skeleton->unscaledTime = true;
+    auto* graphic = face->AddComponent<SkeletonGraphic>();
+    graphic->canvasUnitsPerUnit = kBossFaceUnitsPerUnit;
+    graphic->raycastTarget = false;
+    controller.bossSkeleton = skeleton;
+    controller.bossGroup = group;
+    group->SetActive(false);
+
+    GameObject* warning = Corner(hud, "BossWarning", {0.5f, 0.5f}, {0, 90}, {560, 150});
+    UiImage* panel = ui::CreateImage(warning, "Panel", {0, 0}, {560, 150}, Color::white(), "ui/panel_dark");
+    panel->raycastTarget = false;
+    Text* title = popup_ui::Label(warning, "Title", {0, 22}, {520, 80}, kBossWarningTitle, 64);
+    title->color = kWarningRed;
+    title->outline = popup_ui::kOutline;
+    popup_ui::Label(warning, "Line", {0, -40}, {520, 44}, kBossWarningLine, 30)->outline = popup_ui::kOutline;
+    controller.bossWarning = warning->AddComponent<CanvasGroup>();
+    warning->SetActive(false);
+}
+
 // Hit points and stars top-left, the level's title top-centre, lives and coins top-right beside
 // the pause button. Returns the title.
 Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int starIcons, bool showControlsHint) {
@@ -201,6 +247,7 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
     titleRect->anchorMin = titleRect->anchorMax = {0.5f, 1};
     titleRect->SetAnchoredPosition({0, -44});
     Text* title = ui::CreateText(titleBack, "Value", {}, {210, 50}, "", 30);
+    BuildBossHud(hud, controller);
 
     if (showControlsHint) {
         GameObject* hint = ui::CreateImage(hud, "ControlsHint", {0, 0}, {640, 78}, kCounterBack, "ui/counter")->gameObject();

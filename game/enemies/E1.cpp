@@ -1,0 +1,14 @@
+#include "game/enemies/E1.h"
+
+namespace rb::game {
+
+void E1::Start() {
+    EnemyController::Start();
+    Idle();
+}
+
+void E1::FixedUpdate() {
+    if (!isDie) Patrol();
+}
+
+}  // namespace rb::game

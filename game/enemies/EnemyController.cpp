@@ -1,0 +1,97 @@
+#include "game/enemies/EnemyController.h"
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/OperationRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactEvent.h"
+#include "game/services/SimpleAudio.h"
+
+namespace rb::game {
+
+void EnemyController::DeclareOperations(OperationRegistry& registry) {
+    registry.Add<EnemyController>("HideMainContainer", &EnemyController::HideMainContainer);
+    registry.Add<EnemyController>("Die", &EnemyController::Die);
+    ContactOperations<Collider2D*>::Global().Add<EnemyController>("Damage", &EnemyController::Damage);
+}
+
+void EnemyController::Start() { currentHp = maxHp; }
+
+void EnemyController::FlipAnim() {
+    if (SkeletonAnimation* a = anim.Get()) {
+        Vector3 s = a->transform().LocalScale();
+        s.x = -s.x;
+        a->transform().SetLocalScale(s);
+    }
+}
+
+void EnemyController::Idle() {
+    if (SkeletonAnimation* a = anim.Get()) a->SetAnimation(0, idle, true);
+}
+
+bool EnemyController::FirstStompThisStep() {
+    const uint64_t step = Time::fixedStepCount();
+    if (step == _lastStompStep) return false;
+    _lastStompStep = step;
+    return true;
+}
+
+void EnemyController::ShowDamageEffect(Collider2D* coll) {
+    GameObject* fx = damageEffect.Get();
+    if (!fx || !coll) return;
+    const Vector3 body = anim ? anim.Get()->transform().Position() : transform().Position();
+    const Vector2 at = coll->ClosestPoint({body.x, body.y});
+    fx->transform().SetPosition({at.x, at.y, 0});
+    fx->SetActive(false);  // shown again from the start
+    fx->SetActive(true);
+}
+
+void EnemyController::Damage(Collider2D* coll) {
+    if (isDie || !coll || !coll->gameObject() || coll->gameObject()->tag != kWeaponTag) return;
+    if (!FirstStompThisStep()) return;
+    ShowDamageEffect(coll);
+    currentHp -= 1;
+    if (currentHp == 0) Die();
+}
+
+void EnemyController::PlaySound(const AudioClipRef& clip, bool loop) {
+    SimpleAudio* sound = audio.Get();
+    if (!sound || !clip) return;
+    if (!sound->gameObject()->activeSelf()) sound->gameObject()->SetActive(true);
+    sound->Play(clip, loop);
+}
+
+bool EnemyController::PlayOnce(const std::string& name, std::function<void()> then) {
+    SkeletonAnimation* a = anim.Get();
+    if (!a || name.empty()) return false;
+    auto entry = a->SetAnimation(0, name, false);
+    if (!entry || entry->IsEmpty()) return false;
+    WeakRef<EnemyController> self(this);
+    entry->onComplete.Add([self, then](TrackEntry&) {
+        if (self.Get()) then();
+    });
+    return true;
+}
+
+void EnemyController::ShowRemains() {
+    if (SkeletonAnimation* a = anim.Get()) a->gameObject()->SetActive(false);
+    if (GameObject* fx = dieEffect.Get()) fx->SetActive(true);
+}
+
+void EnemyController::Die() {
+    if (isDie) return;
+    isDie = true;
+    if (GameObject* a = attack.Get()) a->SetActive(false);
+    if (GameObject* h = health.Get()) h->SetActive(false);
+    PlaySound(dieAudio, false);
+    StopAllRoutines();
+    // A skeleton without the death animation must not leave the enemy standing for ever.
+    if (!PlayOnce(die, [this] { ShowRemains(); })) ShowRemains();
+}
+
+void EnemyController::HideMainContainer() {
+    if (GameObject* c = container.Get()) c->SetActive(false);
+}
+
+}  // namespace rb::game

@@ -1,0 +1,61 @@
+#include "game/enemies/RollingPatrol.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/OperationRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace rb::game {
+
+void RollingPatrol::DeclareOperations(OperationRegistry& registry) {
+    registry.Add<RollingPatrol>("PlayMoveSound", &RollingPatrol::PlayMoveSound);
+}
+
+void RollingPatrol::Awake() {
+    // Markers placed the wrong way round would send the patrol off for good: left is the one
+    // further left, whatever the map called them.
+    GameObject* l = left.Get();
+    GameObject* r = right.Get();
+    if (l && r && l->transform().Position().x > r->transform().Position().x) std::swap(left, right);
+}
+
+void RollingPatrol::LateUpdate() {
+    GameObject* d = display.Get();
+    GameObject* body = icon.Get();
+    if (d && body) d->transform().SetPosition(body->transform().Position());
+}
+
+void RollingPatrol::Patrol() {
+    Rigidbody2D* body = rigidBody.Get();
+    GameObject* at = icon.Get();
+    if (!body || !at) return;
+    const float x = at->transform().Position().x;
+    const float turn = rollSpeed * Time::fixedDeltaTime();
+    if (_moveDirection == MoveDirection::Left) {
+        GameObject* end = left.Get();
+        if (end && x > end->transform().Position().x)
+            body->MoveRotation(body->rotation() + turn);
+        else
+            _pause = StartRoutine(PauseRoutine());
+    } else if (_moveDirection == MoveDirection::Right) {
+        GameObject* end = right.Get();
+        if (end && x < end->transform().Position().x)
+            body->MoveRotation(body->rotation() - turn);
+        else
+            _pause = StartRoutine(PauseRoutine());
+    }
+}
+
+Routine RollingPatrol::PauseRoutine() {
+    lastMoveDirection = _moveDirection;
+    _moveDirection = MoveDirection::None;
+    co_await WaitForSeconds(idleDuration);
+    if (lastMoveDirection == MoveDirection::Left) _moveDirection = MoveDirection::Right;
+    else if (lastMoveDirection == MoveDirection::Right) _moveDirection = MoveDirection::Left;
+}
+
+void RollingPatrol::PlayMoveSound() { PlaySound(moveSound, false); }
+
+}  // namespace rb::game
