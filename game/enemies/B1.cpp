@@ -238,8 +238,7 @@ void B1::Damage(Collider2D* coll) {
     // Not in the fight yet: a ball landing on the boss while it fades in would start a second
     // cycle beside the one the fade's end starts.
     if (!fighting()) return;
-    const GameObject* h = health.Get();
-    if (h && coll->transform().Position().y < h->transform().Position().y) return;
+    if (!FromAbove(*coll)) return;
     if (coll->gameObject()->tag != kWeaponTag) return;
     if (!FirstStompThisStep()) return;
     PlaySound(gotDamageSound, false);

@@ -29,6 +29,8 @@ Routine CanonFire::ShootRoutine() {
         if (LevelEnded()) co_return;
         co_await WaitUntil([this] { return _canShoot; });
         co_await WaitForSeconds(attackDelay);
+        // The level may have ended during the waits: only a shot already under way goes.
+        if (LevelEnded()) co_return;
         SkeletonAnimation* a = anim.Get();
         auto entry = a ? a->SetAnimation(0, attack, false) : nullptr;
         if (!entry || entry->IsEmpty()) {

@@ -3,7 +3,7 @@
 namespace rb::game {
 
 void E1::Start() {
-    EnemyController::Start();
+    RollingPatrol::Start();
     Idle();
 }
 

@@ -24,23 +24,17 @@ bool Playing(const GameObject* effect) {
 void E2::DeclareOperations(OperationRegistry& registry) { registry.Add<E2>("Test", &E2::Test); }
 
 void E2::Awake() {
-    RollingPatrol::Awake();
     if (ballLayerMask == 0) ballLayerMask = Physics2D::GetMask({"Ball"});
 }
 
 void E2::Start() {
-    EnemyController::Start();
+    RollingPatrol::Start();
     Idle();
     if (GameObject* blast = damageExplode.Get()) blast->SetActive(false);
 }
 
 void E2::FixedUpdate() {
-    if (isDie) return;
-    if (_moveDirection == MoveDirection::None) {
-        if (Rigidbody2D* body = rigidBody.Get()) body->MoveRotation(body->rotation());
-        return;
-    }
-    Patrol();
+    if (!isDie) Patrol();
 }
 
 bool E2::CheckPlayerReach() const {

@@ -47,8 +47,16 @@ void EnemyController::ShowDamageEffect(Collider2D* coll) {
     fx->SetActive(true);
 }
 
+bool EnemyController::FromAbove(const Collider2D& coll) const {
+    const GameObject* h = health.Get();
+    return !h || coll.transform().Position().y >= h->transform().Position().y;
+}
+
 void EnemyController::Damage(Collider2D* coll) {
     if (isDie || !coll || !coll->gameObject() || coll->gameObject()->tag != kWeaponTag) return;
+    // The stomp area turns with the rolling ball and sweeps past the enemy's top from the side:
+    // only a ball coming down from above stomps.
+    if (!FromAbove(*coll)) return;
     if (!FirstStompThisStep()) return;
     ShowDamageEffect(coll);
     currentHp -= 1;

@@ -51,6 +51,8 @@ protected:
     // One stomp per physics step: a ball whose stomp area enters two parts of the health area
     // at once, or enters, leaves and enters again within the step, takes one hit point.
     bool FirstStompThisStep();
+    // The stomp area is level with the health area or above it.
+    bool FromAbove(const Collider2D& coll) const;
     // Places the hit effect at the point of coll nearest the body and shows it.
     void ShowDamageEffect(Collider2D* coll);
     // The enemy's sound source, woken first: a stopped source puts its own object to sleep.

@@ -13,7 +13,8 @@ void RollingPatrol::DeclareOperations(OperationRegistry& registry) {
     registry.Add<RollingPatrol>("PlayMoveSound", &RollingPatrol::PlayMoveSound);
 }
 
-void RollingPatrol::Awake() {
+void RollingPatrol::Start() {
+    EnemyController::Start();
     // Markers placed the wrong way round would send the patrol off for good: left is the one
     // further left, whatever the map called them.
     GameObject* l = left.Get();
@@ -45,6 +46,9 @@ void RollingPatrol::Patrol() {
             body->MoveRotation(body->rotation() - turn);
         else
             _pause = StartRoutine(PauseRoutine());
+    } else {
+        // Pausing, the body holds still instead of coasting on past its marker.
+        body->MoveRotation(body->rotation());
     }
 }
 

@@ -26,7 +26,8 @@ public:
 
     static void DeclareOperations(OperationRegistry& registry);
 
-    void Awake() override;
+    // Puts the markers in order (a map may set them after the enemy is made), then the base.
+    void Start() override;
     void LateUpdate() override;
     void PlayMoveSound();
 

@@ -42,8 +42,8 @@ namespace {
 
 constexpr int kEnemyOrder = 7;          // in front of props, behind the ball
 constexpr float kHealthDepth = 0.3f;    // units: the stomp strip on an enemy's top
-constexpr float kHealthLift = 0.85f;    // units: the strip's lowest edge at least this high, above
-                                        // the reach of a ball rolling on the same ground
+constexpr float kHealthLift = 1.2f;     // units: the strip's lowest edge at least this high, above
+                                        // the reach of the stomp area of a ball rolling past
 constexpr float kAttackShare = 0.72f;   // of the enemy's height, from its feet
 constexpr float kRollerRadius = 0.42f;  // units: the turning body of a patrol
 constexpr float kBossScale = 0.62f;     // the boss skeleton is drawn for a bigger screen
@@ -134,7 +134,7 @@ bool ReadEnemy(EnemyController& e, const MapObject& o, LoadContext& ctx, int def
 void Dress(Scene& scene, EnemyController& e, GameObject* body, Vector2 size, int damage) {
     GameObject* health = scene.CreateObject("Health", body);
     health->SetLayer(LayerOf("Character"));
-    const float strip = std::max(size.y, kHealthLift + kHealthDepth / 2);
+    const float strip = std::max(size.y + kHealthDepth / 2, kHealthLift + kHealthDepth / 2);
     BoxArea(health, {size.x * 0.9f, kHealthDepth}, {0, 0});
     health->transform().SetLocalPosition({0, strip, 0});
     health->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(e.gameObject(), "Damage");
@@ -247,7 +247,6 @@ GameObject* BuildE2(Scene& scene, const MapObject& o, LoadContext& ctx) {
     }
     e->_circleCollider2D = e->icon.Get()->GetComponent<CircleCollider2D>();
     e->groundLayerMask = Physics2D::GetMask({"Ground", "Wall", "Box"});
-    e->ballLayerMask = Physics2D::GetMask({"Ball"});
     e->jumpSound = Clip("enemyJump");
     e->collideGroundSound = Clip("enemyLand");
     GameObject* display = e->display.Get();

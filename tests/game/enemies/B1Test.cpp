@@ -1,0 +1,191 @@
+#include "game/enemies/B1.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/CameraShake.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiImage.h"
+#include "game/level/LevelLoader.h"
+#include "game/objects/BossCoin.h"
+#include "game/prefabs/EnemyPrefabs.h"
+#include "game/prefabs/MarkerPrefabs.h"
+#include "game/prefabs/PrefabRegistry.h"
+#include "tests/game/enemies/EnemyTestSupport.h"
+#include "tests/game/level/LevelTestSupport.h"
+
+namespace playtest {
+namespace {
+
+std::string Map(const std::string& objects) {
+    return R"({"type": "map", "version": "1.10", "orientation": "orthogonal", "infinite": false,
+  "width": 20, "height": 4, "tilewidth": 64, "tileheight": 64, "tilesets": [],
+  "layers": [{"type": "objectgroup", "name": "objects", "objects": [
+    {"id": 99, "name": "start", "type": "StartLevel", "x": 0, "y": 192, "point": true},)" +
+           objects + "]}]}";
+}
+
+const char* kBoss = R"({"id": 1, "name": "boss", "type": "B1", "x": 576, "y": 160, "width": 64, "height": 96,
+   "properties": [{"name": "stunDuration", "type": "float", "value": 2}, {"name": "coins", "type": "int", "value": 3}]})";
+
+LevelLoadResult LoadMap(LevelScene& s, const std::string& objects, const char* tag) {
+    PrefabRegistry registry;
+    RegisterMarkerPrefabs(registry);
+    RegisterEnemyPrefabs(registry);
+    rb::game::test::ScratchDir dir(tag);
+    return LevelLoader::Load(*s.scene, dir.Write("level.tmj", Map(objects)), registry);
+}
+
+struct Arena {
+    LevelScene s{{.withBall = false}};
+    B1* boss = nullptr;
+    UiImage* bar = nullptr;
+    GameObject* group = nullptr;
+    CameraShake* shake = nullptr;
+
+    explicit Arena(const char* tag) {
+        GameObject* cam = s.scene->CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>();
+        shake = cam->AddComponent<CameraShake>();
+        cam->AddComponent<CameraRig>();
+        group = s.scene->CreateObject("BossBar");
+        bar = group->AddComponent<UiImage>();
+        s.controller->bossHp = bar;
+        s.controller->bossGroup = group;
+        LevelLoadResult r = LoadMap(s, kBoss, tag);
+        EXPECT_TRUE(r.ok()) << r.error;
+        if (GameObject* go = r.objectsById[1].Get()) boss = go->GetComponent<B1>();
+        s.engine.RunFrames(2);
+    }
+    // Runs until the condition holds; false when it never did within the limit.
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds = 30) {
+        for (int f = 0; f < limitSeconds * 60; ++f) {
+            if (done()) return true;
+            s.engine.RunFrames(1);
+        }
+        return done();
+    }
+    bool Stunned() const { return boss->health.Get()->activeSelf(); }
+    void Stomp() {
+        const Vector3 top = boss->health.Get()->transform().Position();
+        boss->Damage(Stomper(s, {top.x, top.y + 0.3f, 0}));
+        s.engine.RunFrames(2);
+    }
+};
+
+TEST(B1Test, HiddenUntilItAppearsAndUntouchableWhileItFadesIn) {
+    Arena a("b1_appear");
+    ASSERT_TRUE(a.boss);
+    EXPECT_FALSE(a.boss->rigidBody.Get()->gameObject()->activeSelf());
+    a.boss->BossAppear();
+    a.s.Run(0.5);
+    // A ball landing on it mid-fade: the strip forced open to try it.
+    a.boss->health.Get()->SetActive(true);
+    a.Stomp();
+    EXPECT_EQ(a.boss->currentHp, 3);
+    a.s.Run(0.6);  // the fade is over
+    ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+    // One cycle runs: three leaps, one landing each, then the stun.
+    EXPECT_EQ(a.boss->landings(), 3);
+    EXPECT_EQ(a.boss->_attackType, B1AttackType::Atk1);
+}
+
+TEST(B1Test, EachStompShortensTheBarByItsShareAndTheRoomStaysUntilTheLast) {
+    Arena a("b1_bar");
+    a.boss->BossAppear();
+    const float expected[] = {2.0f / 3.0f, 1.0f / 3.0f, 0.0f};
+    for (float fill : expected) {
+        ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+        a.Stomp();
+        EXPECT_NEAR(a.bar->fillAmount(), fill, 1e-5f);
+        EXPECT_EQ(a.group->activeSelf(), fill > 0) << "the bar leaves only with the boss";
+        a.s.Run(0.1);
+    }
+    EXPECT_TRUE(a.boss->isDie);
+    // Both death animations, then the coins where the body was.
+    BossCoin* coins = a.boss->coin.Get();
+    EXPECT_FALSE(coins->gameObject()->activeSelf());
+    ASSERT_TRUE(a.RunUntil([&] { return coins->gameObject()->activeSelf(); }, 5));
+    EXPECT_FALSE(a.boss->anim.Get()->gameObject()->activeSelf());
+    EXPECT_NEAR(coins->transform().Position().x, a.boss->rigidBody.Get()->transform().Position().x, 0.01f);
+    EXPECT_FALSE(coins->armed());
+    a.s.Run(BossCoin::kArmSeconds + 0.1);
+    EXPECT_TRUE(coins->armed());
+}
+
+TEST(B1Test, AStompEndsTheStunButNotTheShake) {
+    Arena a("b1_shake");
+    a.boss->BossAppear();
+    ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+    a.Stomp();
+    EXPECT_TRUE(a.shake->isShaking());
+    a.s.Run(B1::kShakeSeconds + B1::kShakeFadeSeconds + 0.2);
+    EXPECT_FALSE(a.shake->isShaking());
+}
+
+TEST(B1Test, ALandingAcrossTwoGroundCollidersCountsOnce) {
+    Arena a("b1_landing");
+    // A second floor over the first, so every landing touches both.
+    GameObject* second = a.s.scene->CreateObject("Floor2");
+    second->SetLayer(Physics2D::NameToLayer("Ground"));
+    second->transform().SetPosition({0, -0.5f, 0});
+    second->AddComponent<BoxCollider2D>()->SetSize({200, 1});
+    a.boss->BossAppear();
+    ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+    EXPECT_EQ(a.boss->landings(), 3);
+}
+
+TEST(B1Test, DyingWhileItsBulletWaveFliesEndsTheWave) {
+    Arena a("b1_wave");
+    a.boss->BossAppear();
+    ASSERT_TRUE(a.RunUntil([&] { return a.boss->waveFlying(); }, 40));
+    a.boss->Die();
+    EXPECT_FALSE(a.boss->waveFlying());
+    for (const auto& b : a.boss->bullets) EXPECT_FALSE(b.Get()->activeSelf());
+    const int landed = a.boss->landings();
+    a.s.Run(4);
+    EXPECT_EQ(a.boss->landings(), landed) << "no jump after the death";
+    for (const auto& b : a.boss->bullets) EXPECT_FALSE(b.Get()->activeSelf());
+}
+
+TEST(B1Test, ARevivedBallMeetsAFreshFight) {
+    Arena a("b1_revive");
+    a.boss->BossAppear();
+    ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+    a.Stomp();
+    ASSERT_EQ(a.boss->currentHp, 2);
+    const Vector3 start = a.boss->rigidBody.Get()->transform().Position();
+    a.s.controller->gameState = GameState::Pause;  // the ball is dead
+    a.s.controller->onRevive.Invoke();
+    EXPECT_EQ(a.boss->currentHp, 3);
+    EXPECT_NEAR(a.bar->fillAmount(), 1.0f, 1e-5f);
+    EXPECT_FALSE(a.boss->attack.Get()->activeSelf()) << "harmless while the ball comes back";
+    a.s.Run(3);
+    EXPECT_FALSE(a.boss->attack.Get()->activeSelf());
+    EXPECT_NEAR(a.boss->rigidBody.Get()->transform().Position().x, 9.5f, 0.6f);
+    (void)start;
+    a.s.controller->gameState = GameState::Playing;
+    ASSERT_TRUE(a.RunUntil([&] { return a.boss->attack.Get()->activeSelf(); }, 3));
+    ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+    EXPECT_EQ(a.boss->landings(), 3 + 3) << "a whole new run of leaps";
+}
+
+TEST(B1Test, AMapRefusesAnEnemyWithoutHitPoints) {
+    for (const char* type : {"B1", "E1", "E5"}) {
+        SCOPED_TRACE(type);
+        LevelScene s({.withBall = false});
+        const std::string object = std::string(R"({"id": 1, "name": "x", "type": ")") + type +
+                                   R"(", "x": 64, "y": 64, "width": 64, "height": 64,
+           "properties": [{"name": "maxHp", "type": "int", "value": 0}]})";
+        LevelLoadResult r = LoadMap(s, object, "b1_maxhp");
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("'maxHp'"), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace playtest
