@@ -260,12 +260,7 @@ void B1::Damage(Collider2D* coll) {
 }
 
 void B1::Die() {
-    if (isDie) return;
-    isDie = true;
-    if (GameObject* a = attack.Get()) a->SetActive(false);
-    if (GameObject* h = health.Get()) h->SetActive(false);
-    PlaySound(dieAudio, false);
-    StopAllRoutines();
+    if (!BeginDeath()) return;
     _attackType = B1AttackType::None;
     _wave.Kill();
     ResetBullets();

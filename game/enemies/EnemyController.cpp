@@ -87,13 +87,18 @@ void EnemyController::ShowRemains() {
     if (GameObject* fx = dieEffect.Get()) fx->SetActive(true);
 }
 
-void EnemyController::Die() {
-    if (isDie) return;
+bool EnemyController::BeginDeath() {
+    if (isDie) return false;
     isDie = true;
     if (GameObject* a = attack.Get()) a->SetActive(false);
     if (GameObject* h = health.Get()) h->SetActive(false);
     PlaySound(dieAudio, false);
     StopAllRoutines();
+    return true;
+}
+
+void EnemyController::Die() {
+    if (!BeginDeath()) return;
     // A skeleton without the death animation must not leave the enemy standing for ever.
     if (!PlayOnce(die, [this] { ShowRemains(); })) ShowRemains();
 }

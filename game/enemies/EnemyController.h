@@ -61,6 +61,9 @@ protected:
     // not run) when the skeleton lacks it.
     bool PlayOnce(const std::string& name, std::function<void()> then);
     void ShowRemains();
+    // The first steps of every death: dead, harmless, untouchable, its sound, its routines
+    // stopped; false when it was dead already.
+    bool BeginDeath();
 
 private:
     uint64_t _lastStompStep = UINT64_MAX;

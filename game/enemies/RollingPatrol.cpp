@@ -1,6 +1,9 @@
 #include "game/enemies/RollingPatrol.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/anim/SkeletonAnimation.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/OperationRegistry.h"
@@ -26,6 +29,14 @@ void RollingPatrol::LateUpdate() {
     GameObject* d = display.Get();
     GameObject* body = icon.Get();
     if (d && body) d->transform().SetPosition(body->transform().Position());
+    // The picture looks the way it rolls (the skeletons are drawn looking right); a pause keeps
+    // the last look.
+    SkeletonAnimation* a = anim.Get();
+    if (!a || _moveDirection == MoveDirection::None || isDie) return;
+    Vector3 s = a->transform().LocalScale();
+    const float x = std::abs(s.x);
+    s.x = _moveDirection == MoveDirection::Right ? x : -x;
+    a->transform().SetLocalScale(s);
 }
 
 void RollingPatrol::Patrol() {

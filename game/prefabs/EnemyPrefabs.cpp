@@ -53,6 +53,7 @@ constexpr int kBossBullets = 4;
 constexpr float kBossBulletHeight = 0.55f;  // units above the boss's feet
 const float kBossBulletAngles[kBossBullets] = {0.0f, 180.0f, 25.0f, 155.0f};  // degrees
 constexpr float kBulletRadius = 0.22f;  // units
+constexpr float kBulletLook = 1.5f;     // the picture's scale: a bullet must read at a glance
 constexpr float kCoinRadius = 0.35f;    // units
 
 std::optional<MoveDirection> ParseDirection(const std::string& name) {
@@ -313,6 +314,27 @@ GameObject* BuildE5(Scene& scene, const MapObject& o, LoadContext& ctx) {
     return root;
 }
 
+// A projectile's body, area, relay and picture around the hazard already on `shot`.
+GameObject* DressBullet(GameObject* shot) {
+    shot->tag = "Bullet";
+    shot->SetLayer(LayerOf("Bullet"));
+    shot->transform().SetLocalScale({kBulletLook, kBulletLook, 1});
+    auto* body = shot->AddComponent<Rigidbody2D>();
+    body->SetKinematic(true);
+    body->SetUseFullKinematicContacts(true);
+    auto* circle = shot->AddComponent<CircleCollider2D>();
+    circle->SetRadius(kBulletRadius / kBulletLook);
+    circle->SetTrigger(true);
+    shot->GetComponent<DamageToBall>()->damageType = DamageType::Enemy;
+    shot->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(shot, "TriggerEnter");
+    if (AtlasLibrary::Get().AtlasCount() > 0) {
+        auto* picture = shot->AddComponent<SpriteRenderer>();
+        picture->sprite = AtlasLibrary::Get().FindSprite("enemy/bullet");
+        picture->sortingOrder = kEnemyOrder + 1;
+    }
+    return shot;
+}
+
 GameObject* BuildCanon(Scene& scene, const MapObject& o, LoadContext& ctx) {
     const std::string facingName = ctx.GetString(o, "facing", "Left");
     const auto facing = ParseDirection(facingName);
@@ -336,7 +358,7 @@ GameObject* BuildCanon(Scene& scene, const MapObject& o, LoadContext& ctx) {
     base->SetOffset({0, 0.4f});
     auto* cannon = root->AddComponent<CanonFire>();
     SkeletonAnimation* anim = Skeleton(scene, root, "enemy_turret");
-    anim->transform().SetLocalScale({-side, 1, 1});  // drawn facing left
+    anim->transform().SetLocalScale({side, 1, 1});  // drawn facing right
     cannon->anim = anim;
     cannon->detectCamera = anim->GetComponent<SkeletonRenderer>();
     cannon->attackDelay = ctx.GetFloat(o, "attackDelay", 1.5f);
@@ -353,46 +375,16 @@ GameObject* BuildCanon(Scene& scene, const MapObject& o, LoadContext& ctx) {
     const int damage = ctx.GetInt(o, "damage", 1);
     cannon->bullet = EffectTemplate([damage](Scene& s) {
         GameObject* shot = s.CreateObject("Bullet");
-        shot->tag = "Bullet";
-        shot->SetLayer(LayerOf("Bullet"));
-        auto* body = shot->AddComponent<Rigidbody2D>();
-        body->SetKinematic(true);
-        body->SetUseFullKinematicContacts(true);
-        auto* circle = shot->AddComponent<CircleCollider2D>();
-        circle->SetRadius(kBulletRadius);
-        circle->SetTrigger(true);
-        auto* hurt = shot->AddComponent<Bullet>();
-        hurt->damageType = DamageType::Enemy;
-        hurt->SetDamage(damage);
-        shot->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(shot, "TriggerEnter");
-        if (AtlasLibrary::Get().AtlasCount() > 0) {
-            auto* picture = shot->AddComponent<SpriteRenderer>();
-            picture->sprite = AtlasLibrary::Get().FindSprite("enemy/bullet");
-            picture->sortingOrder = kEnemyOrder + 1;
-        }
-        return shot;
+        shot->AddComponent<Bullet>()->SetDamage(damage);
+        return DressBullet(shot);
     });
     return root;
 }
 
 GameObject* BossBullet(Scene& scene, GameObject* pivot) {
     GameObject* shot = scene.CreateObject("Bullet", pivot);
-    shot->tag = "Bullet";
-    shot->SetLayer(LayerOf("Bullet"));
-    auto* body = shot->AddComponent<Rigidbody2D>();
-    body->SetKinematic(true);
-    body->SetUseFullKinematicContacts(true);
-    auto* circle = shot->AddComponent<CircleCollider2D>();
-    circle->SetRadius(kBulletRadius);
-    circle->SetTrigger(true);
-    auto* hurt = shot->AddComponent<DamageToBall>();
-    hurt->damageType = DamageType::Enemy;
-    shot->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(shot, "TriggerEnter");
-    if (AtlasLibrary::Get().AtlasCount() > 0) {
-        auto* picture = shot->AddComponent<SpriteRenderer>();
-        picture->sprite = AtlasLibrary::Get().FindSprite("enemy/bullet");
-        picture->sortingOrder = kEnemyOrder + 1;
-    }
+    shot->AddComponent<Bullet>();  // gone at what it hits; the boss gathers its wave again
+    DressBullet(shot);
     shot->SetActive(false);
     return shot;
 }

@@ -132,7 +132,7 @@ void BakeEnemies(Atlas& a) {
         Fill(cr, Hex("#78909c"), true);
         Stroke(cr, Hex("#263238"), 2);
         FaceAt(cr, w / 2, h * 0.58, 0.8, {Eyes::Angry, Mouth::Teeth, false, false, Hex("#ffffff")});
-    });
+    }, 0.5, 0.03);  // stands on the foot of its round body, the fuse's socket on top
     a.Add("enemy/bomb/fuse", 40, 50, [](cairo_t* cr, double w, double h) {
         cairo_move_to(cr, w / 2, h);
         cairo_curve_to(cr, w / 2, h * 0.6, w * 0.9, h * 0.5, w * 0.7, h * 0.2);
