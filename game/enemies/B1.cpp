@@ -133,6 +133,8 @@ void B1::OnLanding(const Collision2D& collision) {
     if (!_airborne) return;
     _airborne = false;
     ++_landings;
+    // A heavy landing: the leap's run ends where it comes down instead of sliding on.
+    if (Rigidbody2D* body = rigidBody.Get()) body->SetVelocity({0, body->velocity().y});
     WeakRef<B1> self(this);
     if (_attackType == B1AttackType::Atk1) {
         if (!PlayOnce(impactGroundAtk1, [self] {

@@ -92,6 +92,10 @@ TEST(B1Test, HiddenUntilItAppearsAndUntouchableWhileItFadesIn) {
     // One cycle runs: three leaps, one landing each, then the stun.
     EXPECT_EQ(a.boss->landings(), 3);
     EXPECT_EQ(a.boss->_attackType, B1AttackType::Atk1);
+    // It stands where its last leap came down while it is stunned.
+    const float landedAt = a.boss->rigidBody.Get()->transform().Position().x;
+    a.s.Run(1);
+    EXPECT_NEAR(a.boss->rigidBody.Get()->transform().Position().x, landedAt, 0.05f);
 }
 
 TEST(B1Test, EachStompShortensTheBarByItsShareAndTheRoomStaysUntilTheLast) {
