@@ -20,6 +20,7 @@
 #include "app/GalleryScene.h"
 #include "app/PlaygroundScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -135,6 +136,13 @@ int main(int argc, char** argv) {
         settings.frameTime = replay->header.frameTime;
     }
     Engine engine(settings);
+    // A deterministic run keeps its own calendar, starting on the same day every time, so a
+    // replay that claims a daily gift or waits out a cooldown plays the same on any day.
+    std::shared_ptr<FakeClock> runClock;
+    if (settings.deterministic) {
+        runClock = std::make_shared<FakeClock>();
+        engine.SetClock(runClock);
+    }
 
     std::unique_ptr<RenderDevice> device;
     if (options.headless) {
@@ -250,6 +258,7 @@ int main(int argc, char** argv) {
         // one after the switch.
         const bool firstSceneUp = engine.scenes().activeScene() != bootScene;
         engine.Tick(dt);
+        if (runClock) runClock->AdvanceSeconds(settings.frameTime);
         ++frame;
         if (firstSceneUp && !startupLogged) {
             startupLogged = true;

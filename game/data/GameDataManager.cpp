@@ -33,6 +33,7 @@ constexpr double kGiftRefreshHours = 24.0;
 constexpr double kSpecialOfferDays = 3.0;
 constexpr double kNewGiftBoxAgeDays = 2.0;  // makes a fresh gift box refreshable at once
 constexpr int32_t kLastDailyGiftDay = 6;
+constexpr int32_t kMinSpinCooldownHours = 1;
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
     int64_t sum = int64_t{a} + b;
@@ -402,14 +403,20 @@ void GameDataManager::SetAdProgressCount(int32_t val) {
 
 DateTime GameDataManager::GetLastSpinTime() { return Record().lastSpinTime; }
 
+TimeSpan GameDataManager::GetSpinCooldown() const {
+    return TimeSpan::FromHours(static_cast<double>(std::max(kMinSpinCooldownHours, freeSpinCooldownHours)));
+}
+
+// The spin clock is UTC: a change of time zone or of summer time neither gives a spin early nor
+// holds one back.
 bool GameDataManager::IsSpinAvailable() {
-    return (DateTime::Now() - Record().lastSpinTime).TotalHours() >= static_cast<double>(freeSpinCooldownHours);
+    return (DateTime::UtcNow() - Record().lastSpinTime).TotalSeconds() >= GetSpinCooldown().TotalSeconds();
 }
 
 bool GameDataManager::IsFirstSpin() { return Record().lastSpinTime == DateTime::MinValue(); }
 
 void GameDataManager::Spin() {
-    Record().lastSpinTime = DateTime::Now();
+    Record().lastSpinTime = DateTime::UtcNow();
     SaveData();
 }
 

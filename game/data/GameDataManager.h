@@ -147,6 +147,8 @@ public:
 
     // --- Lucky wheel (local clock) ---
     DateTime GetLastSpinTime();
+    // The free spin's cooldown: freeSpinCooldownHours, at least an hour whatever a remote value says.
+    TimeSpan GetSpinCooldown() const;
     bool IsSpinAvailable();
     bool IsFirstSpin();
     void Spin();

@@ -6,7 +6,8 @@ namespace rb::game {
 
 DailyGiftTime DailyGiftTime::New() {
     DailyGiftTime d;
-    d.lastRewardTime = DateTime::Today().AddDays(-1);
+    // Yesterday's start in UTC, the clock every claim is stamped with.
+    d.lastRewardTime = DateTime::UtcNow().Date().AddDays(-1);
     return d;
 }
 

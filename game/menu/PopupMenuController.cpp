@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/menu/PopupDailyGift.h"
+#include "game/menu/PopupLuckySpin.h"
 #include "game/menu/PopupQuit.h"
+#include "game/menu/PopupViewAdToDoubleValue.h"
 #include "game/menu/PopupRate.h"
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/menu/PopupSelectLevel.h"
@@ -32,13 +35,13 @@ bool PopupMenuController::IsAvailable(MenuPopup popup) const {
     case MenuPopup::Settings: return popupSettings.Get() != nullptr;
     case MenuPopup::Quit: return popupQuit.Get() != nullptr;
     case MenuPopup::Race: return raceAvailable;
+    case MenuPopup::LuckySpin: return popupLuckySpin.Get() != nullptr;
+    case MenuPopup::DoubleReward: return popupDoubleReward.Get() != nullptr;
+    case MenuPopup::DailyGift: return popupDaily.Get() != nullptr;
     // Not in this build yet.
     case MenuPopup::Gift:
     case MenuPopup::Shop:
-    case MenuPopup::LuckySpin:
     case MenuPopup::SpecialOffer:
-    case MenuPopup::DailyGift:
-    case MenuPopup::DoubleReward:
     case MenuPopup::Lottery: return false;
     }
     return false;
@@ -72,13 +75,16 @@ bool PopupMenuController::OpenPopupShop() {
 }
 
 bool PopupMenuController::OpenPopupSpin() {
-    Missing("lucky wheel");
-    return false;
+    PopupLuckySpin* popup = popupLuckySpin.Get();
+    if (popup) popup->Initialized();
+    return Present(popup, "lucky wheel");
 }
 
 bool PopupMenuController::OpenPopupDailyGift() {
-    Missing("daily gift");
-    return false;
+    PopupDailyGift* popup = popupDaily.Get();
+    // Built once per menu visit; a later opening shows the same calendar.
+    if (popup && !popup->IsInit()) popup->Inititialized();
+    return Present(popup, "daily gift");
 }
 
 bool PopupMenuController::OpenPopupSpecialOffer() {
@@ -97,9 +103,10 @@ bool PopupMenuController::OpenPopupReceiveSkin(const std::string& skin, bool nee
     return Present(popup, "receive-skin popup");
 }
 
-bool PopupMenuController::OpenPopupDoubleReward(const ItemData&) {
-    Missing("double-reward popup");
-    return false;
+bool PopupMenuController::OpenPopupDoubleReward(const ItemData& data) {
+    PopupViewAdToDoubleValue* popup = popupDoubleReward.Get();
+    if (popup) popup->Init(data);
+    return Present(popup, "double-reward popup");
 }
 
 bool PopupMenuController::OpenLottery() {

@@ -13,6 +13,9 @@ namespace rb::game {
 
 class BasePopup;
 class PopupController;
+class PopupDailyGift;
+class PopupLuckySpin;
+class PopupViewAdToDoubleValue;
 class PopupQuit;
 class PopupRate;
 class PopupReceiveSkin;
@@ -45,6 +48,9 @@ public:
     WeakRef<PopupRate> popupRate;
     WeakRef<PopupSettings> popupSettings;
     WeakRef<PopupQuit> popupQuit;
+    WeakRef<PopupLuckySpin> popupLuckySpin;
+    WeakRef<PopupViewAdToDoubleValue> popupDoubleReward;
+    WeakRef<PopupDailyGift> popupDaily;
     bool raceAvailable = true;
 
     void Awake() override;

@@ -36,21 +36,8 @@ namespace {
 
 using namespace popup_ui;
 
-// The popup's shell with the ribbon and title on the panel's top.
 Shell MakeShell(const PopupLayer& layer, const std::string& name, Vector2 panelSize, const std::string& title) {
-    Shell s = popup_ui::MakeShell(layer.root, name, panelSize);
-    const float top = panelSize.y / 2;
-    ui::CreateImage(s.container, "Ribbon", {0, top - 10}, {420, 96}, Color::white(), "ui/ribbon");
-    Label(s.container, "Title", {0, top - 4}, {400, 70}, title, 46)->outline = kOutline;
-    return s;
-}
-
-Button* IconButton(GameObject* parent, const std::string& name, Vector2 at, float size, const std::string& face,
-                   const std::string& icon) {
-    Button* b = PressButton(parent, name, at, {size, size}, face);
-    UiImage* i = ui::CreateImage(b->gameObject(), "Icon", {0, 4}, {size * 0.55f, size * 0.55f}, Color::white(), icon);
-    i->raycastTarget = false;
-    return b;
+    return TitledShell(layer.root, name, panelSize, title);
 }
 
 PopupPause* BuildPause(const PopupLayer& layer) {

@@ -35,6 +35,10 @@
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/menu/PopupSelectLevel.h"
 #include "game/menu/PopupSettings.h"
+#include "game/menu/PopupDailyGift.h"
+#include "game/menu/PopupLuckySpin.h"
+#include "game/menu/PopupViewAdToDoubleValue.h"
+#include "game/menu/RewardPopupsLayout.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/PopupController.h"
 #include "game/menu/Fireworks.h"
@@ -360,6 +364,9 @@ void BuildPopups(Scene& scene, MenuController& menu) {
     hub->popupReceiveSkin = BuildPopupReceiveSkin(layer.root);
     hub->popupSettings = BuildPopupSettings(layer.root);
     hub->popupQuit = BuildPopupQuit(layer.root);
+    hub->popupLuckySpin = BuildPopupLuckySpin(layer.root);
+    hub->popupDoubleReward = BuildPopupDoubleReward(layer.root);
+    hub->popupDaily = BuildPopupDailyGift(layer.root);
     if (layer.controller) {
         WeakRef<PopupMenuController> quitHub(hub);
         layer.controller->backAtRoot = [quitHub] {

@@ -1,5 +1,7 @@
 #include "game/services/PopupWidgets.h"
 
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +31,14 @@ Shell MakeShell(GameObject* popupRoot, const std::string& name, Vector2 panelSiz
     return s;
 }
 
+Shell TitledShell(GameObject* popupRoot, const std::string& name, Vector2 panelSize, const std::string& title) {
+    Shell s = MakeShell(popupRoot, name, panelSize);
+    const float top = panelSize.y / 2;
+    ui::CreateImage(s.container, "Ribbon", {0, top - 10}, {420, 96}, Color::white(), "ui/ribbon")->raycastTarget = false;
+    Label(s.container, "Title", {0, top - 4}, {400, 70}, title, 46)->outline = kOutline;
+    return s;
+}
+
 Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
             Color color) {
     Text* t = ui::CreateText(parent, name, at, box, text, size);
@@ -41,6 +51,29 @@ Button* PressButton(GameObject* parent, const std::string& name, Vector2 at, Vec
     Button* b = ui::CreateButton(parent, name, at, size, Color::white(), face);
     b->gameObject()->AddComponent<ButtonEffect>();
     return b;
+}
+
+Button* IconButton(GameObject* parent, const std::string& name, Vector2 at, float size, const std::string& face,
+                   const std::string& icon) {
+    Button* b = PressButton(parent, name, at, {size, size}, face);
+    UiImage* i = ui::CreateImage(b->gameObject(), "Icon", {0, 4}, {size * 0.55f, size * 0.55f}, Color::white(), icon);
+    i->raycastTarget = false;
+    return b;
+}
+
+Button* CornerClose(GameObject* panel, Vector2 panelSize) {
+    return IconButton(panel, "CloseButton", {panelSize.x / 2 - 45, panelSize.y / 2 - 45}, 84, "ui/button_round_red",
+                      "ui/icon_close");
+}
+
+SkeletonAnimation* BallView(GameObject* parent, const std::string& name, Vector2 at, float size, const std::string& skin) {
+    GameObject* view = ui::CreateRect(parent, name, at, {size, size});
+    auto* skeleton = view->AddComponent<SkeletonAnimation>("ball", skin);
+    skeleton->unscaledTime = true;
+    auto* graphic = view->AddComponent<SkeletonGraphic>();
+    graphic->canvasUnitsPerUnit = size * 0.83f;  // the painted ball is 1.2 units across
+    graphic->raycastTarget = false;
+    return skeleton;
 }
 
 Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,

@@ -10,6 +10,7 @@
 namespace rb {
 class Button;
 class GameObject;
+class SkeletonAnimation;
 class Text;
 class Toggle;
 class UiImage;
@@ -29,6 +30,8 @@ struct Shell {
 
 // The popup object, its full-screen touch-stopper and the framed panel of `panelSize`.
 Shell MakeShell(GameObject* popupRoot, const std::string& name, Vector2 panelSize);
+// The same with the ribbon and its outlined title across the panel's top.
+Shell TitledShell(GameObject* popupRoot, const std::string& name, Vector2 panelSize, const std::string& title);
 
 Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
             Color color = Color::white());
@@ -37,6 +40,15 @@ Button* PressButton(GameObject* parent, const std::string& name, Vector2 at, Vec
 // A pressable button with an outlined word on it.
 Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
                    const std::string& text, int fontSize = 38);
+
+// A round button with a picture on it (close, home, retry).
+Button* IconButton(GameObject* parent, const std::string& name, Vector2 at, float size, const std::string& face,
+                   const std::string& icon);
+// The close button in a panel's top-right corner.
+Button* CornerClose(GameObject* panel, Vector2 panelSize);
+// A ball drawn in the interface, wearing `skin`; it keeps moving while the game is paused.
+SkeletonAnimation* BallView(GameObject* parent, const std::string& name, Vector2 at, float size,
+                            const std::string& skin = "classic");
 
 struct SwitchLook {
     Vector2 cell{150, 190};

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes whole_game.replay: a run from the first scene through levels 1-3 into the menu.
+"""Writes whole_game.replay: a run from the first scene through levels 1-3 into the menu
+(and rewards.replay, the same run that then takes the daily gift and the wheel's free spin).
 
 Each level's events come from its own level_N.replay, restamped from the first frame in which
 that level is active, so a retuned level replay only needs this script run again:
@@ -23,11 +24,19 @@ TAP_POINTER_ID = 1
 TAPS = {
     # Level 2 frees a caged ball: its skin popup's continue button shows 2 s after the win.
     "Level 2": [(950, 640, 135)],
-    # The counters count up for 1 s first; then the select-level button, then the level
-    # select's play button.
-    "Menu": [(120, 1130, 82), (240, 640, 65)],
+    # The daily gift opens by itself: its close button. The counters count up for 1 s first;
+    # then the select-level button, then the level select's play button.
+    "Menu": [(60, 1095, 638), (120, 1130, 82), (240, 640, 65)],
 }
 TAP_FRAMES = 4  # a finger held this long reads as a tap
+
+# The same run, but at the menu the player claims the daily gift (its claim button, then its
+# close button), opens the lucky wheel by its button and takes the free spin.
+REWARD_TAPS = {
+    **TAPS,
+    "Menu": [(60, 510, 130), (110, 1095, 638), (170, 1170, 490), (230, 640, 90)],
+}
+REWARDS_OUT = HERE / "rewards.replay"
 
 
 def level_events(level):
@@ -70,8 +79,8 @@ def tap(frame, x, y):
     return [dict(base, f=frame, ph="down"), dict(base, f=frame + TAP_FRAMES, ph="up")]
 
 
-def with_taps(events, scene):
-    taps = [e for frame, x, y in TAPS.get(scene, []) for e in tap(frame, x, y)]
+def with_taps(events, scene, taps_by_scene=TAPS):
+    taps = [e for frame, x, y in taps_by_scene.get(scene, []) for e in tap(frame, x, y)]
     if events and taps and taps[0]["f"] < events[-1]["f"]:
         raise SystemExit(f"a tap in {scene} comes before the scene's last recorded event")
     return events + taps
@@ -80,7 +89,13 @@ def with_taps(events, scene):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", type=pathlib.Path, default=OUT)
-    out_path = parser.parse_args().out
+    parser.add_argument("--rewards-out", type=pathlib.Path, default=REWARDS_OUT)
+    args = parser.parse_args()
+    write(args.out, TAPS)
+    write(args.rewards_out, REWARD_TAPS)
+
+
+def write(out_path, taps_by_scene):
     first, _ = level_events(1)
     out = [{"replay": "rollbound-input", "version": 2, "seed": first["seed"], "scene": "Splash",
             "frame_time": first["frame_time"]}]
@@ -91,11 +106,11 @@ def main():
             raise SystemExit(f"level_{level}.replay was recorded with another seed or frame time")
         out.append({"segment": f"Level {level}"})
         out.extend(release(held))
-        out.extend(with_taps(events, f"Level {level}"))
+        out.extend(with_taps(events, f"Level {level}", taps_by_scene))
         held = still_held(events)
     out.append({"segment": "Menu"})
     out.extend(release(held))
-    out.extend(with_taps([], "Menu"))
+    out.extend(with_taps([], "Menu", taps_by_scene))
     out_path.write_text("".join(json.dumps(line, separators=(",", ":")) + "\n" for line in out))
     print(f"wrote {out_path}: {len(out) - 1} lines after the header")
 

@@ -20,7 +20,7 @@ fail() { echo "$1: $2"; tail -8 "$work/$1.log"; exit 1; }
 
 # A level replay retuned since the whole-game replay was composed would fail below for reasons
 # that are hard to see; say so plainly instead.
-python3 "$levels_dir/compose_whole_game.py" --out "$work/composed.replay" >/dev/null
+python3 "$levels_dir/compose_whole_game.py" --out "$work/composed.replay" --rewards-out "$work/composed_rewards.replay" >/dev/null
 cmp -s "$replay" "$work/composed.replay" \
   || { echo "$(basename "$replay") is older than the level replays: run python3 tests/e2e/compose_whole_game.py"; exit 1; }
 

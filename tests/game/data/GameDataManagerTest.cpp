@@ -26,7 +26,7 @@ TEST_F(DataManager, FirstRunSavesTheStartValuesBeforeLoadReturns) {
     EXPECT_EQ(saved.stars.size(), 4u);
     EXPECT_EQ(saved.lastSpinTime, DateTime::MinValue());
     EXPECT_EQ(saved.dailyData.dayIndex, 1);
-    EXPECT_EQ(saved.dailyData.lastRewardTime.ToIsoString(), "2025-12-31T00:00:00.0000000");
+    EXPECT_EQ(saved.dailyData.lastRewardTime.ToIsoString(), "2025-12-31T00:00:00.0000000Z") << "in UTC, as claims are";
     EXPECT_EQ(saved.createTime.ToIsoString(), "2026-01-01T00:00:00.0000000");
 }
 

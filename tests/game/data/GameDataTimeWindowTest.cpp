@@ -38,7 +38,7 @@ TEST_F(TimeWindows, GiftBoxOperationsBeforeTheBoxExistsMakeItInsteadOfFailing) {
     EXPECT_EQ(Stored().giftData->adProgress, 1);
 }
 
-TEST_F(TimeWindows, FreeSpinWaitsTheCooldownInLocalHours) {
+TEST_F(TimeWindows, FreeSpinWaitsTheCooldownOnTheUtcClock) {
     // 10:00 local, two hours ahead of UTC.
     clock->SetOffsetMinutes(120);
     clock->SetUtcMs(1'767'225'600'000 + static_cast<int64_t>(8 * kHour * 1000));
@@ -46,7 +46,7 @@ TEST_F(TimeWindows, FreeSpinWaitsTheCooldownInLocalHours) {
     EXPECT_TRUE(manager->IsFirstSpin());
     EXPECT_TRUE(manager->IsSpinAvailable());
     manager->Spin();
-    EXPECT_EQ(manager->GetLastSpinTime().Hour(), 10);
+    EXPECT_EQ(manager->GetLastSpinTime().Hour(), 8) << "stamped in UTC";
     EXPECT_FALSE(manager->IsFirstSpin());
     struct Step {
         double advanceSeconds;

@@ -190,7 +190,7 @@ TEST(MenuSceneTest, OnlyButtonsWhosePopupExistsShowAndTheMusicPlays) {
         bool shown;
     } cases[] = {
         {"race", menu.squidGameButton, true},       {"gift box", menu.giftButton, false},
-        {"wheel", menu.spinButton, false},          {"shop", menu.shopButton, false},
+        {"wheel", menu.spinButton, true},          {"shop", menu.shopButton, false},
         {"more lives", menu.addMoreLifeButton, false}, {"more coins", menu.addMoreCoinButton, false},
         {"special offer", menu.specialOfferButton, false}, {"settings", menu.settingsButton, true},
         {"level list", menu.selectLevelButton, true},
