@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/level/GamePlayController.h"
-#include "game/level/PopupSpinIngameSlot.h"
+#include "game/menu/SpinBonusItem.h"
 #include "game/services/Extended.h"
 #include "game/services/SoundInGameManager.h"
 #include "game/services/SoundMenuManager.h"
@@ -34,9 +34,9 @@ void PopupSpinIngame::Initialize() {
         // From rest at every opening, so each spin makes its full ten turns whatever the last one left.
         wheel->transform().SetLocalEulerAngles({0, 0, 0});
         for (size_t i = 0; i < bonusData.spinData.size(); ++i) {
-            PopupSpinIngameSlot* slot = nullptr;
+            SpinBonusItem* slot = nullptr;
             if (slotTemplate) slot = slotTemplate(*wheel);
-            if (!slot) slot = scene()->CreateObject("Slot" + std::to_string(i), wheel)->AddComponent<PopupSpinIngameSlot>();
+            if (!slot) slot = scene()->CreateObject("Slot" + std::to_string(i), wheel)->AddComponent<SpinBonusItem>();
             if (slot->gameObject()->parent() != wheel) slot->gameObject()->SetParent(wheel);
             Transform& t = slot->transform();
             t.SetLocalPosition({0, 0, 0});
@@ -99,7 +99,7 @@ Routine PopupSpinIngame::SpinRoutine() {
 
 void PopupSpinIngame::Landed() {
     if (_currentIndex < 0 || _currentIndex >= static_cast<int>(itemList.size())) return;
-    PopupSpinIngameSlot* slot = itemList[static_cast<size_t>(_currentIndex)].Get();
+    SpinBonusItem* slot = itemList[static_cast<size_t>(_currentIndex)].Get();
     if (slot) {
         if (onPay)
             onPay(slot->bonusValue(), *slot);

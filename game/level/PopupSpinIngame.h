@@ -14,7 +14,7 @@
 
 namespace rb::game {
 
-class PopupSpinIngameSlot;
+class SpinBonusItem;
 
 class PopupSpinIngame final : public BasePopup {
 public:
@@ -26,16 +26,16 @@ public:
     static constexpr float kTopDegrees = 90.0f;  // where the pointer is
 
     // Makes one slot under `parent` (the wheel); the scene supplies its look. Unset: a bare slot.
-    using SlotFactory = std::function<PopupSpinIngameSlot*(GameObject& parent)>;
+    using SlotFactory = std::function<SpinBonusItem*(GameObject& parent)>;
 
     WeakRef<GameObject> container;
     LuckyBonusIngame bonusData;
     SlotFactory slotTemplate;
     WeakRef<GameObject> rollObj;
-    std::vector<WeakRef<PopupSpinIngameSlot>> itemList;
+    std::vector<WeakRef<SpinBonusItem>> itemList;
 
     // Paid with the landed slot's value; unset: the level controller's SetXCoin.
-    std::function<void(int value, PopupSpinIngameSlot& slot)> onPay;
+    std::function<void(int value, SpinBonusItem& slot)> onPay;
 
     void Initialize();
 

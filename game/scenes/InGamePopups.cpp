@@ -24,7 +24,7 @@
 #include "game/level/PopupRevive.h"
 #include "game/level/PopupSpinIngame.h"
 #include "game/minigame/PopupWinSquidGame.h"
-#include "game/level/PopupSpinIngameSlot.h"
+#include "game/menu/SpinBonusItem.h"
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/PopupController.h"
@@ -108,21 +108,22 @@ PopupSpinIngame* BuildSpin(Scene& scene, const PopupLayer& layer, const LuckyBon
     p->slotTemplate = [&scene](GameObject& parent) {
         GameObject* go = scene.CreateObject("Slot", &parent);
         go->AddComponent<RectTransform>()->SetSize({0, 0});
-        auto* slot = go->AddComponent<PopupSpinIngameSlot>();
-        UiImage* icon = ui::CreateImage(go, "Icon", {152, 0}, {52, 52}, Color::white(), "ui/icon_coin");
+        auto* slot = go->AddComponent<SpinBonusItem>();
+        UiImage* icon = ui::CreateImage(go, "Icon", {150, 0}, {52, 52}, Color::white(), "ui/icon_coin");
         icon->raycastTarget = false;
+        icon->transform().SetLocalEulerAngles({0, 0, -90});  // upright when its slot is at the top
         Text* t = Label(go, "Value", {100, 0}, {90, 44}, "", 32);
         t->outline = kOutline;
-        slot->icon = icon;
+        slot->img = icon;
+        slot->sprites = {"props/x2", "props/x3", "props/x4", "props/x5"};
         slot->valueText = t;
         return slot;
     };
     // The payout's badge flies from the landed slot to the coin counter.
-    p->onPay = [](int value, PopupSpinIngameSlot& slot) {
+    p->onPay = [](int value, SpinBonusItem& slot) {
         GamePlayController* level = GamePlayController::Instance();
         if (!level) return;
-        const std::string badge = "props/x" + std::to_string(value);
-        level->SetXCoin(value, AtlasLibrary::Get().FindSprite(badge) ? badge : slot.ItemSprite(), slot.gameObject());
+        level->SetXCoin(value, slot.ItemSprite(), slot.gameObject());
     };
     s.root->SetActive(false);
     return p;

@@ -32,7 +32,7 @@
 #include "game/level/PopupPause.h"
 #include "game/level/PopupRevive.h"
 #include "game/level/PopupSpinIngame.h"
-#include "game/level/PopupSpinIngameSlot.h"
+#include "game/menu/SpinBonusItem.h"
 #include "game/scenes/InGamePopups.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/AdManager.h"

@@ -17,7 +17,7 @@ protected:
         return d < 0 ? d + 360.0f : d;
     }
     // The angle of a slot on screen: the wheel's turn plus the slot's own place on it.
-    float ScreenAngle(const PopupSpinIngameSlot& slot) const {
+    float ScreenAngle(const SpinBonusItem& slot) const {
         return Wrap(popups.spin->rollObj->transform().LocalEulerAngles().z + slot.transform().LocalEulerAngles().z);
     }
 };
@@ -29,7 +29,7 @@ TEST_F(PopupSpinIngameTest, EachOpeningBuildsEightSlotsFortyFiveDegreesApart) {
         ASSERT_EQ(popups.spin->itemList.size(), 8u);
         EXPECT_EQ(popups.spin->rollObj->ChildCount(), 8);
         for (size_t i = 0; i < 8; ++i) {
-            PopupSpinIngameSlot* slot = popups.spin->itemList[i].Get();
+            SpinBonusItem* slot = popups.spin->itemList[i].Get();
             ASSERT_TRUE(slot);
             EXPECT_EQ(slot->bonusValue(), static_cast<int>(i) + 2);
             EXPECT_FLOAT_EQ(slot->transform().LocalEulerAngles().z, 45.0f * static_cast<float>(i) + 67.5f);
@@ -53,7 +53,7 @@ TEST_F(PopupSpinIngameTest, LandsTheDrawnSlotAtTheTopAndPaysItTwiceInOneLevel) {
         const int index = popups.spin->currentIndex();
         ASSERT_GE(index, 0);
         ASSERT_LT(index, 8);
-        PopupSpinIngameSlot* slot = popups.spin->itemList[static_cast<size_t>(index)].Get();
+        SpinBonusItem* slot = popups.spin->itemList[static_cast<size_t>(index)].Get();
         EXPECT_NEAR(ScreenAngle(*slot), PopupSpinIngame::kTopDegrees, 0.01f);
         EXPECT_EQ(level->xCoinValue, slot->bonusValue());
         // Ticks are read once a frame, so at full speed some 45-degree steps share one; still
