@@ -23,6 +23,8 @@
 namespace rb::game {
 
 void B1::DeclareOperations(OperationRegistry& registry) {
+    // The stomp relay and the rest of the base's operations: a type's own list hides its base's.
+    EnemyController::DeclareOperations(registry);
     registry.Add<B1>("BossAppear", &B1::BossAppear);
     registry.Add<B1>("StopShake", &B1::StopShake);
     ContactOperations<const Collision2D&>::Global().Add<B1>("OnLanding", &B1::OnLanding);

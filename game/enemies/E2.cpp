@@ -21,7 +21,10 @@ bool Playing(const GameObject* effect) {
 
 }  // namespace
 
-void E2::DeclareOperations(OperationRegistry& registry) { registry.Add<E2>("Test", &E2::Test); }
+void E2::DeclareOperations(OperationRegistry& registry) {
+    RollingPatrol::DeclareOperations(registry);
+    registry.Add<E2>("Test", &E2::Test);
+}
 
 void E2::Awake() {
     if (ballLayerMask == 0) ballLayerMask = Physics2D::GetMask({"Ball"});

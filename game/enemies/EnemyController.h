@@ -36,6 +36,8 @@ public:
     int currentHp = 0;
     bool isDie = false;
 
+    // A subclass that declares operations of its own calls this first: only the most derived
+    // type's list is read, and without "Damage" no stomp reaches the enemy.
     static void DeclareOperations(OperationRegistry& registry);
 
     // Subclasses extend it and call it first.

@@ -13,6 +13,7 @@
 namespace rb::game {
 
 void RollingPatrol::DeclareOperations(OperationRegistry& registry) {
+    EnemyController::DeclareOperations(registry);
     registry.Add<RollingPatrol>("PlayMoveSound", &RollingPatrol::PlayMoveSound);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
 #include "game/level/LevelLoader.h"
+#include "game/level/ObjectTrigger.h"
 #include "game/objects/BossCoin.h"
 #include "game/prefabs/EnemyPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
@@ -70,9 +71,11 @@ struct Arena {
         return done();
     }
     bool Stunned() const { return boss->health.Get()->activeSelf(); }
+    // Through the health area's relay, as the ball's stomp area reaches the boss in a level.
     void Stomp() {
         const Vector3 top = boss->health.Get()->transform().Position();
-        boss->Damage(Stomper(s, {top.x, top.y + 0.3f, 0}));
+        boss->health.Get()->GetComponent<ObjectTrigger>()->triggerEnter2DEvent.Invoke(
+            Stomper(s, {top.x, top.y + 0.3f, 0}));
         s.engine.RunFrames(2);
     }
 };
