@@ -6,7 +6,8 @@
 # Builds the "fuzz" preset (clang, address + undefined sanitizers) first. Each loader keeps its
 # growing corpus in build/fuzz/corpus/<loader> and starts from the shipped files. A crash, hang
 # or broken promise is copied to tests/fuzz/regressions/<loader>/, which the unit tests replay:
-# commit it with the fix. RB_FUZZ_JOBS harnesses run at once (default 2, at most 4).
+# commit it with the fix. RB_FUZZ_JOBS harnesses run at once (default 2, at most 4);
+# RB_FUZZ_RUNS stops a harness after that many executions if it gets there first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -54,7 +55,7 @@ run_one() {
   local status=0
   (cd "$(dirname "$log")" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     "$bin" -dict="$root/tests/fuzz/json.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=131072 -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" \
+      -max_len=131072 -runs="${RB_FUZZ_RUNS:--1}" -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" \
       >"$log" 2>&1) || status=$?
   local execs
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
@@ -64,7 +65,9 @@ run_one() {
     echo "FAIL $loader after ${execs:-?} executions: see $log; the input is kept in tests/fuzz/regressions/$loader/"
     return 1
   fi
-  echo "ok   $loader: ${execs:-?} executions in ${seconds} s, clean"
+  local took
+  took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1 | grep -o 'in [0-9]*' | grep -o '[0-9]*' || true)
+  echo "ok   $loader: ${execs:-?} executions in ${took:-$seconds} s, clean"
 }
 export -f run_one
 

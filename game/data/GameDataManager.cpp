@@ -26,7 +26,7 @@ namespace {
 constexpr int kTargetFrameRate = 300;
 constexpr std::string_view kSaveNotice = "save";
 const char* const kSaveNoticeText =
-    "Your progress could not be saved: the disk is full or read-only. Play on; it is kept while the game runs.";
+    "Saving failed: disk full or read-only. Your progress is kept for now.";
 constexpr int32_t kMaxSquidLevel = 10;
 constexpr int32_t kMaxStarsPerLevel = 3;
 constexpr double kGiftRefreshHours = 24.0;

@@ -400,8 +400,7 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     if (!map.ok() || !startMarker) {
         // The loader has logged why it failed; the menu is the only sound place to go.
         if (map.ok()) Log::Error("Level load failed: " + mapPath + ": the start marker is gone");
-        PlayerNotices::Tell("level:" + mapPath, "This level could not be loaded (its map is damaged). "
-                                                "Your progress is safe; pick another level from the menu.");
+        PlayerNotices::Tell("level:" + mapPath, "This level could not be loaded. Your progress is safe.");
         SceneLoader::LoadMenu();
         return;
     }
