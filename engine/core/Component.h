@@ -14,6 +14,11 @@ class Transform;
 class Scene;
 class Collider2D;
 struct Collision2D;
+class Component;
+namespace detail {
+template <class T>
+T* CastComponent(Component* c);
+}
 
 // Which per-step callbacks a component type overrides; found at compile time by AddComponent
 // so the engine only walks components that have work to do.
@@ -21,6 +26,7 @@ enum CallbackMask : uint8_t {
     kUsesFixedUpdate = 1 << 0,
     kUsesUpdate = 1 << 1,
     kUsesLateUpdate = 1 << 2,
+    kUsesVisibility = 1 << 3,  // OnBecameVisible or OnBecameInvisible
 };
 
 class Component : public Object {
@@ -84,10 +90,22 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // Whether this component's type overrides OnBecameVisible or OnBecameInvisible.
+    bool listensToVisibility() const { return (callbacks_ & kUsesVisibility) != 0; }
+
 private:
     friend class GameObject;
     friend class Scene;
+    template <class T>
+    friend T* detail::CastComponent(Component* c);
+    // For the engine's own registries (renderers, cameras, screen layers): called just before
+    // OnEnable and just before OnDisable, so a component is listed exactly while its callbacks
+    // can run. Game code overrides OnEnable/OnDisable instead.
+    virtual void OnEngineEnable() {}
+    virtual void OnEngineDisable() {}
+
     GameObject* gameObject_ = nullptr;
+    uint32_t concreteTypeId_ = 0;  // set by AddComponent; 0 means unknown
     uint8_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -62,10 +62,18 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     walked->ApplyPendingReparents();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks) {
+namespace detail {
+uint32_t NextComponentTypeId() {
+    static uint32_t last = 0;
+    return ++last;
+}
+}  // namespace detail
+
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks, uint32_t typeId) {
     Component* c = component.get();
     c->gameObject_ = this;
     c->callbacks_ = callbacks;
+    c->concreteTypeId_ = typeId;
     components_.push_back(std::move(component));
     if (scene_->isActivated() && activeInHierarchy_ && !destroyed_) {
         // Awake may ask for immediate destruction of this object; c must outlive this call.
@@ -95,6 +103,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vector3 worldEuler = transform_.EulerAngles();
     Vector3 worldScale = transform_.LossyScale();
 
+    Scene::TreeChanged();
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -130,6 +139,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 
 void GameObject::MoveToScene(Scene& target) {
     if (scene_ == &target) return;
+    Scene::TreeChanged();
     Scene* old = scene_;
     for (auto& c : components_) {
         if (c->registered_) {

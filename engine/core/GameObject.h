@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Transform.h"
 
@@ -64,7 +65,7 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class Component;
-    void Attach(std::unique_ptr<Component> component, uint8_t callbacks);
+    void Attach(std::unique_ptr<Component> component, uint8_t callbacks, uint32_t typeId);
     void RefreshActiveInHierarchy(bool parentActive);
     void MoveToScene(Scene& scene);
 
@@ -74,6 +75,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     int layer_ = 0;
+    mutable uint32_t treeOrder_ = 0;  // place in a walk of its scene, as last numbered by Scene::SortInTreeOrder
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
@@ -86,6 +88,9 @@ constexpr uint8_t CallbacksOf() {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kUsesFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kUsesUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kUsesLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
+                  !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>)
+        m |= kUsesVisibility;
     return m;
 }
 }  // namespace detail
@@ -98,7 +103,7 @@ T* GameObject::AddComponent(Args&&... args) {
     }
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned), detail::CallbacksOf<T>());
+    Attach(std::move(owned), detail::CallbacksOf<T>(), detail::ComponentTypeId<T>());
     return raw;
 }
 
@@ -106,7 +111,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::CastComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -115,7 +120,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -17,7 +17,50 @@ Scene::~Scene() {
     walkDepth_--;
     roots_.clear();
     // Services go last and newest first: colliders are gone before the world that held them.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
+}
+
+namespace {
+uint64_t treeVersion = 0;
+}
+
+uint32_t Scene::NextServiceId() {
+    static uint32_t last = 0;
+    return last++;
+}
+
+uint64_t Scene::TreeVersion() { return treeVersion; }
+void Scene::TreeChanged() { ++treeVersion; }
+
+void Scene::SortInTreeOrder(std::vector<Component*>& items) {
+    if (items.size() < 2) return;
+    // Number every object of the scenes involved in walk order, then sort by those numbers.
+    std::vector<Scene*> scenes;
+    for (Component* c : items)
+        if (Scene* s = c->scene(); std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
+    for (Scene* s : scenes) {
+        uint32_t next = 0;
+        s->Walk([&](const GameObject* g) {
+            g->treeOrder_ = next++;
+            return true;
+        });
+    }
+    auto rank = [&](const Scene* s) {
+        return s->persistent_ ? -1 : static_cast<int>(std::find(scenes.begin(), scenes.end(), s) - scenes.begin());
+    };
+    auto slot = [](const Component* c) {
+        const auto& list = c->gameObject()->components();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == c) return i;
+        return list.size();
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const Component* a, const Component* b) {
+        const GameObject* ga = a->gameObject();
+        const GameObject* gb = b->gameObject();
+        if (ga->scene() != gb->scene()) return rank(ga->scene()) < rank(gb->scene());
+        if (ga != gb) return ga->treeOrder_ < gb->treeOrder_;
+        return slot(a) < slot(b);
+    });
 }
 
 GameObject* Scene::CreateObject(std::string objectName, GameObject* parent) {
@@ -121,12 +164,14 @@ void Scene::EnableComponent(Component* c) {
         c->startQueued_ = true;
         c->gameObject_->scene_->pendingStart_.push_back(c);
     }
+    c->OnEngineEnable();
     c->OnEnable();
 }
 
 void Scene::DisableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    c->OnEngineDisable();
     c->OnDisable();
 }
 
@@ -289,6 +334,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> go) {
+    ++treeVersion;
     go->scene_ = this;
     roots_.push_back(std::move(go));
 }
@@ -296,6 +342,7 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> go) {
 std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* go) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [go](auto& p) { return p.get() == go; });
     if (it == roots_.end()) return nullptr;
+    ++treeVersion;
     auto owned = std::move(*it);
     roots_.erase(it);
     return owned;

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -61,6 +59,16 @@ public:
 
     size_t ObjectCount() const;
 
+    // The scene that holds what lives across loads.
+    bool isPersistent() const { return persistent_; }
+    // Puts components in the order a walk of the loaded scenes meets them: the persistent scene
+    // first, then the others; depth first; an object's components in their order. For lists that
+    // engine modules keep instead of searching the scenes every frame.
+    static void SortInTreeOrder(std::vector<Component*>& items);
+    // Changes whenever an object takes another place in the tree (a new parent, another scene),
+    // so a list kept in tree order knows when to sort again.
+    static uint64_t TreeVersion();
+
     // Engine-facing steps of the frame.
     void RunStarts();
     void RunFixedUpdate();
@@ -101,6 +109,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool activated_ = false;
+    bool persistent_ = false;
     int walkDepth_ = 0;
     std::vector<std::unique_ptr<GameObject>> roots_;
     List fixedList_, updateList_, lateList_;
@@ -108,8 +117,15 @@ private:
     std::vector<WeakRef<GameObject>> destroyObjects_;
     std::vector<WeakRef<Component>> destroyComponents_;
     std::vector<std::pair<GameObject*, std::pair<GameObject*, bool>>> pendingReparents_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
-    std::vector<std::type_index> serviceOrder_;
+    static void TreeChanged();
+    static uint32_t NextServiceId();
+    template <class T>
+    static uint32_t ServiceId() {
+        static const uint32_t id = NextServiceId();
+        return id;
+    }
+    std::vector<std::unique_ptr<SceneService>> services_;  // by service id
+    std::vector<uint32_t> serviceOrder_;                   // ids, oldest first
 };
 
 template <class F>
@@ -149,19 +165,19 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T& Scene::Service() {
-    auto key = std::type_index(typeid(T));
-    auto it = services_.find(key);
-    if (it == services_.end()) {
-        it = services_.emplace(key, std::make_unique<T>(*this)).first;
-        serviceOrder_.push_back(key);
+    const uint32_t id = ServiceId<T>();
+    if (id >= services_.size()) services_.resize(id + 1);
+    if (!services_[id]) {
+        services_[id] = std::make_unique<T>(*this);
+        serviceOrder_.push_back(id);
     }
-    return static_cast<T&>(*it->second);
+    return static_cast<T&>(*services_[id]);
 }
 
 template <class T>
 T* Scene::FindService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const uint32_t id = ServiceId<T>();
+    return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
 }
 
 }  // namespace rb

@@ -7,6 +7,7 @@ namespace rb {
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {
     persistent_ = std::make_unique<Scene>(engine_, "DontDestroyOnLoad", -1);
+    persistent_->persistent_ = true;
     persistent_->Activate();
 }
 

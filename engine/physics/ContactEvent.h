@@ -35,7 +35,7 @@ public:
     void Add(const std::string& name, void (T::*fn)(Arg)) {
         probes_[name].push_back([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
         ops_[name].push_back([fn](Component& c, Arg arg) {
-            auto* t = dynamic_cast<T*>(&c);
+            auto* t = detail::CastComponent<T>(&c);
             if (!t) return false;
             (t->*fn)(arg);
             return true;

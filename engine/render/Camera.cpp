@@ -3,24 +3,40 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace rb {
 
 Camera* Camera::Main() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
+    RenderRegistry* registry = RenderRegistry::Find(*engine);
+    if (!registry || registry->cameras.empty()) return nullptr;
+    const Scene* active = engine->scenes().activeScene();
     Camera* first = nullptr;
     Camera* tagged = nullptr;
-    auto look = [&](Scene& scene) {
-        for (Camera* c : scene.FindObjectsOfType<Camera>()) {
-            if (!c->isActiveAndEnabled()) continue;
+    auto look = [&](bool persistent) {
+        for (Camera* c : registry->cameras.Items()) {
+            const Scene* s = c->scene();
+            if (persistent ? !s->isPersistent() : s != active) continue;
+            if (!c->isActiveAndEnabled() || c->gameObject()->IsDestroyed()) continue;
             if (!first) first = c;
             if (!tagged && c->gameObject()->CompareTag("MainCamera")) tagged = c;
         }
     };
-    if (Scene* active = engine->scenes().activeScene()) look(*active);
-    look(engine->scenes().persistentScene());
+    if (active) look(false);
+    look(true);
     return tagged ? tagged : first;
+}
+
+void Camera::OnEngineEnable() {
+    registry_ = &RenderRegistry::Get(scene()->engine());
+    registry_->cameras.Add(this);
+}
+
+void Camera::OnEngineDisable() {
+    if (registry_) registry_->cameras.Remove(this);
+    registry_ = nullptr;
 }
 
 float Camera::HalfHeight() const {

@@ -8,6 +8,8 @@
 
 namespace rb {
 
+class RenderRegistry;
+
 class Camera final : public Component {
 public:
     float orthographicSize = 3.6f;   // units: half the view's height (3.6 = 100 px per unit)
@@ -15,7 +17,9 @@ public:
     Color backgroundColor = Color::FromRGBA8(30, 30, 46);
     int depth = 0;                   // lower draws first when several cameras render
 
-    // The camera the frame draws through: an enabled camera tagged "MainCamera", else the first.
+    // The camera the frame draws through: an enabled camera tagged "MainCamera", else the first
+    // (the active scene's before the persistent scene's, each in tree order). Read from the
+    // engine's list of enabled cameras, not searched for.
     static Camera* Main();
 
     float Aspect() const { return 1280.0f / 720.0f; }
@@ -28,6 +32,12 @@ public:
     Vector2 CanvasToWorld(Vector2 canvas) const;
     // Canvas px per world unit.
     float PixelsPerUnit() const { return 360.0f / HalfHeight(); }
+
+private:
+    // Listed with the engine's cameras while enabled and active.
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
+    RenderRegistry* registry_ = nullptr;
 };
 
 }  // namespace rb

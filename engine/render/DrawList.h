@@ -50,6 +50,11 @@ public:
     // Everything until the next SetKey draws with this key (the sequence is added by the list).
     void SetKey(int layer, int order, float depth = 0);
     void SetClip(std::optional<Rect> clip) { clip_ = clip; }
+    // The part of the world in view, grown by a margin, while world renderers draw: a renderer
+    // of many pieces (terrain, tiled fills) leaves out the pieces outside it. None: draw all.
+    void SetCullRect(std::optional<Rect> rect) { cull_ = rect; }
+    const std::optional<Rect>& cullRect() const { return cull_; }
+    static constexpr float kCullMargin = 1.0f;  // world units around the view
 
     void AddQuad(const Texture& texture, const Quad& quad);
     // A quad of one colour.
@@ -73,6 +78,7 @@ private:
     SortKey key_;
     uint32_t sequence_ = 0;
     std::optional<Rect> clip_;
+    std::optional<Rect> cull_;
     std::vector<DrawItem> items_;
     std::vector<Vertex2D> vertices_;
     std::vector<uint32_t> indices_;

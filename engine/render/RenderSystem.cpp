@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenLayer.h"
 #include "engine/render/SortingLayers.h"
@@ -29,64 +30,91 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Current() { return current; }
 
-void RenderSystem::UpdateVisibility(const std::vector<Renderer*>& renderers) {
-    std::vector<Rect> views;
-    engine_.scenes().ForEachScene([&](Scene& scene) {
-        for (Camera* c : scene.FindObjectsOfType<Camera>())
-            if (c->isActiveAndEnabled()) views.push_back(c->ViewRect());
-    });
+namespace {
+// A renderer on this object is seen (disabled renderers never are).
+bool AnyRendererVisible(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (const Renderer* r = detail::CastComponent<Renderer>(c.get()); r && r->isVisible()) return true;
+    return false;
+}
+}  // namespace
 
-    // Renderers of one object come out of the scene walk side by side; the object hears of a
-    // change only when its first renderer comes into view or its last one leaves.
+void RenderSystem::UpdateVisibility(const std::vector<Renderer*>& renderers, const std::vector<Rect>& views) {
+    bounds_.clear();
+    std::vector<Renderer*> flipped;
+    for (Renderer* r : renderers) {
+        auto bounds = r->WorldBounds();
+        bounds_.push_back(bounds);
+        bool seen = false;
+        if (bounds)
+            for (const Rect& v : views)
+                if (v.Overlaps(*bounds)) {
+                    seen = true;
+                    break;
+                }
+        if (seen != r->isVisible()) flipped.push_back(r);
+    }
+    if (flipped.empty()) return;
+
+    // An object hears of a change only when its first renderer comes into view or its last one
+    // leaves: compare what its renderers showed before and after the flips.
+    struct Owner {
+        WeakRef<GameObject> ref;
+        GameObject* go;
+        bool before;
+    };
+    std::vector<Owner> owners;
+    for (Renderer* r : flipped) {
+        GameObject* go = r->gameObject();
+        bool known = false;
+        for (const Owner& o : owners) known = known || o.go == go;
+        if (!known) owners.push_back({go, go, AnyRendererVisible(*go)});
+    }
+    for (Renderer* r : flipped) r->SetVisible(!r->isVisible());
     std::vector<std::pair<WeakRef<GameObject>, bool>> changes;
-    size_t i = 0;
-    while (i < renderers.size()) {
-        GameObject* owner = renderers[i]->gameObject();
-        bool before = false, after = false;
-        size_t j = i;
-        for (; j < renderers.size() && renderers[j]->gameObject() == owner; ++j) {
-            Renderer* r = renderers[j];
-            before = before || r->isVisible();
-            bool seen = false;
-            if (auto bounds = r->WorldBounds())
-                for (const Rect& v : views)
-                    if (v.Overlaps(*bounds)) {
-                        seen = true;
-                        break;
-                    }
-            r->SetVisible(seen);
-            after = after || seen;
-        }
-        if (before != after) changes.emplace_back(owner, after);
-        i = j;
+    for (Owner& o : owners) {
+        bool after = AnyRendererVisible(*o.go);
+        if (after != o.before) changes.emplace_back(std::move(o.ref), after);
     }
     for (auto& [ref, visible] : changes) {
         GameObject* go = ref.Get();
         if (!go || go->IsDestroyed()) continue;
         std::vector<WeakRef<Component>> listeners;
-        for (const auto& c : go->components()) listeners.emplace_back(c.get());
+        for (const auto& c : go->components())
+            if (c->listensToVisibility()) listeners.emplace_back(c.get());
         for (auto& l : listeners) {
             Component* c = l.Get();
             if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
             if (visible) c->OnBecameVisible();
             else c->OnBecameInvisible();
         }
+        boundsStale_ = true;  // a listener may have moved or changed what is drawn
     }
 }
 
 void RenderSystem::RenderFrame() {
-    std::vector<Renderer*> renderers;
-    std::vector<ScreenLayer*> layers;
-    engine_.scenes().ForEachScene([&](Scene& scene) {
-        for (Renderer* r : scene.FindObjectsOfType<Renderer>())
-            if (r->isActiveAndEnabled()) renderers.push_back(r);
-        for (ScreenLayer* l : scene.FindObjectsOfType<ScreenLayer>())
-            if (l->isActiveAndEnabled()) layers.push_back(l);
-    });
+    RenderRegistry& registry = RenderRegistry::Get(engine_);
+    const Scene* active = engine_.scenes().activeScene();
+    // What a walk of the loaded scenes would find: enabled, active, not being destroyed.
+    auto live = [active](const Component* c) {
+        const Scene* s = c->scene();
+        return (s == active || s->isPersistent()) && c->isActiveAndEnabled() && !c->gameObject()->IsDestroyed();
+    };
+    std::vector<Renderer*>& renderers = frameRenderers_;
+    renderers.clear();
+    for (Renderer* r : registry.renderers.Items())
+        if (live(r)) renderers.push_back(r);
+    std::vector<std::pair<int, ScreenLayer*>> layers;
+    for (ScreenLayer* l : registry.screenLayers.Items())
+        if (live(l)) layers.emplace_back(0, l);
+    std::vector<Rect> views;
+    for (Camera* c : registry.cameras.Items())
+        if (live(c)) views.push_back(c->ViewRect());
     stats_ = {};
     stats_.renderers = static_cast<int>(renderers.size());
     stats_.screenLayers = static_cast<int>(layers.size());
-    UpdateVisibility(renderers);
+    boundsStale_ = false;
+    UpdateVisibility(renderers, views);
     if (!device_) return;
 
     Camera* camera = Camera::Main();
@@ -95,23 +123,26 @@ void RenderSystem::RenderFrame() {
     screen_.Clear();
     if (camera) {
         Rect view = camera->ViewRect();
-        for (Renderer* r : renderers) {
+        const float m = DrawList::kCullMargin;
+        world_.SetCullRect(Rect{view.x - m, view.y - m, view.width + 2 * m, view.height + 2 * m});
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            Renderer* r = renderers[i];
             if (r->IsDestroyed() || !r->isActiveAndEnabled()) continue;
-            auto bounds = r->WorldBounds();
+            auto bounds = boundsStale_ ? r->WorldBounds() : bounds_[i];
             if (!bounds || !view.Overlaps(*bounds)) continue;
-            world_.SetKey(SortingLayers::Order(r->sortingLayerName), r->sortingOrder, r->transform().Position().z);
+            world_.SetKey(r->SortingLayerOrder(), r->sortingOrder, r->transform().Position().z);
             r->Draw(world_);
             ++stats_.drawnRenderers;
         }
+        world_.SetCullRect(std::nullopt);
         world_.Sort();
     }
-    std::stable_sort(layers.begin(), layers.end(), [](const ScreenLayer* a, const ScreenLayer* b) {
-        return a->ScreenSortingOrder() < b->ScreenSortingOrder();
-    });
+    for (auto& [key, l] : layers) key = l->ScreenSortingOrder();
+    std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     ScreenDrawList screen(screen_);
-    for (ScreenLayer* l : layers) {
+    for (auto& [key, l] : layers) {
         if (l->IsDestroyed() || !l->isActiveAndEnabled()) continue;
-        screen.BeginCanvas(l->ScreenSortingOrder());
+        screen.BeginCanvas(key);
         l->DrawScreen(screen);
     }
     screen_.Sort();

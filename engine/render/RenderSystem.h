@@ -1,6 +1,6 @@
 #pragma once
-// Draws a frame in the engine's Render phase: finds the enabled renderers and screen layers of
-// every loaded scene, updates visibility (and the OnBecameVisible/Invisible calls), then draws
+// Draws a frame in the engine's Render phase: takes the enabled renderers and screen layers of
+// the loaded scenes from the engine's registry, updates visibility (and the OnBecameVisible/Invisible calls), then draws
 // world renderers by sorting layer, order and z through the main camera, and the screen layers
 // over them in sorting order. Without a device it still does the visibility work.
 #include <functional>
@@ -54,12 +54,15 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
-    void UpdateVisibility(const std::vector<Renderer*>& renderers);
+    void UpdateVisibility(const std::vector<Renderer*>& renderers, const std::vector<Rect>& views);
     Engine& engine_;
     RenderDevice* device_;
     Engine::HookId hook_ = 0;
     DrawList world_, screen_;
     RenderStats stats_;
+    std::vector<Renderer*> frameRenderers_;
+    std::vector<std::optional<Rect>> bounds_;  // of frameRenderers_, from the visibility pass
+    bool boundsStale_ = false;                 // a visibility listener ran since they were taken
     RenderSystem* previous_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 namespace rb {
 
 class DrawList;
+class RenderRegistry;
 
 class Renderer : public Component {
 public:
@@ -37,13 +38,24 @@ public:
 
     void OnDisable() override;
 
+    // The order of sortingLayerName, looked up again only when the name or the layers change.
+    int SortingLayerOrder() const;
+
 protected:
     // The renderer's colour with the "_Color" override applied.
     Color Tint(Color own) const;
 
 private:
+    // Listed with the frame's renderers while enabled and active.
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
+
     MaterialPropertyBlock block_;
     bool visible_ = false;
+    RenderRegistry* registry_ = nullptr;  // the engine's, while listed
+    mutable std::string layerNameSeen_;
+    mutable int layerOrder_ = 0;
+    mutable uint32_t layersVersionSeen_ = 0;  // 0: not looked up yet
 };
 
 }  // namespace rb

@@ -5,6 +5,7 @@
 
 namespace rb {
 
+class RenderRegistry;
 class ScreenDrawList;
 
 class ScreenLayer : public Component {
@@ -13,6 +14,14 @@ public:
     virtual int ScreenSortingOrder() const = 0;
     // Called once per rendered frame while enabled and active, after every world renderer.
     virtual void DrawScreen(ScreenDrawList& draw) = 0;
+
+protected:
+    // Listed with the frame's screen layers while enabled and active.
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
+
+private:
+    RenderRegistry* registry_ = nullptr;  // the engine's, while listed
 };
 
 }  // namespace rb

@@ -12,9 +12,15 @@ std::map<std::string, int, std::less<>>& Table() {
         {"Background", -100}, {"Default", 0}, {"Foreground", 100}, {"UI", 1000}, {"Notification", 2000}};
     return table;
 }
+uint32_t version = 1;
 }  // namespace
 
-void SortingLayers::Define(const std::string& name, int order) { Table()[name] = order; }
+void SortingLayers::Define(const std::string& name, int order) {
+    Table()[name] = order;
+    ++version;
+}
+
+uint32_t SortingLayers::Version() { return version; }
 
 int SortingLayers::Order(std::string_view name) {
     auto& table = Table();

@@ -1,5 +1,6 @@
 #pragma once
 // Named sorting layers and their drawing order. Unknown names sort as "Default" and are logged once.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ public:
     static void Define(const std::string& name, int order);
     static int Order(std::string_view name);
     static bool Exists(std::string_view name);
+    // Changes with every Define, so cached orders know to look again; never 0.
+    static uint32_t Version();
 };
 
 }  // namespace rb

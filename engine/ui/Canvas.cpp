@@ -22,19 +22,24 @@ void Canvas::Awake() {
     }
 }
 
-void Canvas::OnEnable() {
+// Listed with the interface's canvases exactly while its callbacks can run, so neither pointers
+// nor the frame reach a disabled or destroyed canvas.
+void Canvas::OnEngineEnable() {
+    ScreenLayer::OnEngineEnable();
     ui_ = &UiSystem::Get(scene()->engine());
     ui_->Register(this);
 }
 
-void Canvas::OnDisable() {
+void Canvas::OnEngineDisable() {
+    ScreenLayer::OnEngineDisable();
     if (ui_) ui_->Unregister(this);
 }
 
 Canvas* Canvas::ParentCanvas() const {
     for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-        for (Canvas* c : g->GetComponents<Canvas>())
-            if (c->isActiveAndEnabled()) return c;
+        for (const auto& c : g->components())
+            if (auto* canvas = detail::CastComponent<Canvas>(c.get()); canvas && canvas->isActiveAndEnabled())
+                return canvas;
     return nullptr;
 }
 

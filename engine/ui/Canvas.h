@@ -30,8 +30,6 @@ public:
     void SetSortingLayer(std::string name) { sortingLayerName = std::move(name); overrideSorting = true; }
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     // The nearest enabled canvas above this one, if any.
     Canvas* ParentCanvas() const;
@@ -43,6 +41,10 @@ public:
 
     int ScreenSortingOrder() const override;
     void DrawScreen(ScreenDrawList& draw) override;
+
+protected:
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
 
 private:
     // The engine's interface system; it lives in the persistent scene, so it outlives every canvas.

@@ -14,7 +14,7 @@ namespace {
 bool Fold(GroupState& s, const GameObject* g) {
     bool stop = false;
     for (const auto& c : g->components()) {
-        auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        auto* group = detail::CastComponent<CanvasGroup>(c.get());
         if (!group || !group->isActiveAndEnabled()) continue;
         s.alpha *= Mathf::Clamp01(group->alpha);
         s.interactable = s.interactable && group->interactable;

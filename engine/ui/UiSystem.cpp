@@ -17,18 +17,10 @@ namespace {
 // Right after the input state of the frame is made (the input hook runs at -1000).
 constexpr int kUiHookOrder = -900;
 
-// Sibling positions from the scene root down: tree order, for breaking sorting ties.
-std::vector<int> TreePath(const GameObject* g) {
-    std::vector<int> path;
-    for (; g; g = g->parent()) path.push_back(g->SiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
 template <class H>
 bool Handles(const GameObject* g) {
     for (const auto& c : g->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+        if (c->isActiveAndEnabled() && detail::CastComponent<H>(c.get())) return true;
     return false;
 }
 
@@ -45,10 +37,10 @@ void Send(GameObject* g, F&& call) {
     if (!g || g->IsDestroyed()) return;
     std::vector<WeakRef<Component>> targets;
     for (const auto& c : g->components())
-        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+        if (detail::CastComponent<H>(c.get())) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
-        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+        if (c && c->isActiveAndEnabled()) call(*detail::CastComponent<H>(c));
     }
 }
 
@@ -70,37 +62,31 @@ UiSystem::~UiSystem() { scene_->engine().RemoveHook(hook_); }
 UiSystem& UiSystem::Get(Engine& engine) { return engine.scenes().persistentScene().Service<UiSystem>(); }
 
 void UiSystem::Register(Canvas* canvas) {
-    for (const auto& c : canvases_)
-        if (c.Get() == canvas) return;
-    canvases_.emplace_back(canvas);
+    if (!canvases_.Contains(canvas)) canvases_.Add(canvas);
 }
 
-void UiSystem::Unregister(Canvas* canvas) {
-    std::erase_if(canvases_, [canvas](const WeakRef<Canvas>& c) { return !c || c.Get() == canvas; });
-}
+void UiSystem::Unregister(Canvas* canvas) { canvases_.Remove(canvas); }
 
 std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     struct Keyed {
         Canvas* canvas;
         int key;
         int sceneIndex;
-        std::vector<int> path;
     };
     std::vector<Keyed> keyed;
     Scene* persistent = &scene_->engine().scenes().persistentScene();
     Scene* active = scene_->engine().scenes().activeScene();
-    for (const auto& ref : canvases_) {
-        Canvas* c = ref.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+    // Listed in tree order, persistent scene first; the sort below keeps that order for ties.
+    for (Canvas* c : canvases_.Items()) {
+        if (!c->isActiveAndEnabled()) continue;
         Scene* s = c->scene();
         if (s != persistent && s != active) continue;  // a scene still loading in the background
-        keyed.push_back({c, c->ScreenSortingOrder(), s == persistent ? 0 : 1, TreePath(c->gameObject())});
+        keyed.push_back({c, c->ScreenSortingOrder(), s == persistent ? 0 : 1});
     }
     // The renderer's order for screen layers, so what is hit is what is seen on top.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.key != b.key) return a.key < b.key;
-        if (a.sceneIndex != b.sceneIndex) return a.sceneIndex < b.sceneIndex;
-        return a.path < b.path;
+        return a.sceneIndex < b.sceneIndex;
     });
     std::vector<Canvas*> out;
     for (auto& k : keyed) out.push_back(k.canvas);
@@ -120,11 +106,11 @@ std::vector<UiSystem::Entry> UiSystem::GraphicsOf(Canvas* canvas) {
         if (!g->activeInHierarchy() || g->IsDestroyed()) continue;
         bool nested = false;
         for (const auto& c : g->components())
-            if (g != root && dynamic_cast<const Canvas*>(c.get())) nested = true;
+            if (g != root && detail::CastComponent<Canvas>(c.get())) nested = true;
         if (nested) continue;
         GroupState here = ApplyGroups(inherited, g);
         for (const auto& c : g->components())
-            if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
+            if (auto* graphic = detail::CastComponent<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
                 out.push_back({graphic, canvas, here});
         const auto& children = g->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(it->get(), here);

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Pointer.h"
@@ -29,7 +30,7 @@ public:
     ~UiSystem() override;
     static UiSystem& Get(Engine& engine);
 
-    // Canvases join while enabled (Canvas does this itself).
+    // Canvases join while enabled and active and leave when they stop (Canvas does this itself).
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
 
@@ -69,7 +70,7 @@ private:
 
     Scene* scene_;
     uint32_t hook_ = 0;
-    std::vector<WeakRef<Canvas>> canvases_;
+    mutable ComponentRegistry<Canvas> canvases_;  // sorted into tree order when read
     std::map<int64_t, Track> tracks_;
 };
 
