@@ -16,6 +16,7 @@ void DrawList::Clear() {
     sequence_ = 0;
     key_ = {};
     clip_.reset();
+    cull_.reset();
     keyChanged_ = true;
 }
 

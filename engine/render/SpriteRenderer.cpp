@@ -74,9 +74,18 @@ void SpriteRenderer::Draw(DrawList& list) const {
         if (flipY) fy = 1 - fy;
         return Vector2{uv.x + uv.width * fx, uv.y + uv.height * (1 - fy)};
     };
+    const std::optional<Rect>& cull = list.cullRect();
     auto emit = [&](float px0, float py0, float px1, float py1, float fx0, float fy0, float fx1, float fy1) {
         Vertex2D v[6];
         const Vector2 pos[4] = {m.Apply({px0, py0}), m.Apply({px1, py0}), m.Apply({px1, py1}), m.Apply({px0, py1})};
+        // A tile of a long fill outside the view is left out.
+        if (cull) {
+            const float minX = std::min({pos[0].x, pos[1].x, pos[2].x, pos[3].x});
+            const float maxX = std::max({pos[0].x, pos[1].x, pos[2].x, pos[3].x});
+            const float minY = std::min({pos[0].y, pos[1].y, pos[2].y, pos[3].y});
+            const float maxY = std::max({pos[0].y, pos[1].y, pos[2].y, pos[3].y});
+            if (!cull->Overlaps(Rect{minX, minY, maxX - minX, maxY - minY})) return;
+        }
         const Vector2 tex[4] = {uvAt(fx0, fy0), uvAt(fx1, fy0), uvAt(fx1, fy1), uvAt(fx0, fy1)};
         const int order[6] = {0, 1, 2, 0, 2, 3};
         for (int i = 0; i < 6; ++i) v[i] = {pos[order[i]], tex[order[i]], tint};

@@ -84,5 +84,23 @@ TEST(SpriteTiling, TinySpriteOverHugeAreaStopsAtTheTileLimit) {
     EXPECT_LE(list.indices().size() / 6, 128u * 128u);
 }
 
+TEST(SpriteTiling, ALongFillSendsOnlyTheTilesInView) {
+    test::RenderFixture f;
+    auto* sr = f.AddSprite("fence", test::SolidSprite({255, 255, 255, 255}), {0, 0, 0});
+    sr->pivot = Vector2{0, 0};
+    sr->drawMode = SpriteDrawMode::Tiled;
+    sr->size = {100, 1};  // a hundred one-unit tiles from x = 0
+    DrawList list;
+    list.SetCullRect(Rect{10.5f, -1, 2, 3});  // x 10.5 .. 12.5
+    sr->Draw(list);
+    std::set<float> lefts;
+    for (size_t q = 0; q < list.vertices().size() / 6; ++q) lefts.insert(list.vertices()[q * 6].position.x);
+    EXPECT_EQ(lefts, (std::set<float>{10, 11, 12}));
+    list.Clear();
+    list.SetCullRect(Rect{10.5f, 5, 2, 3});  // above the fill
+    sr->Draw(list);
+    EXPECT_TRUE(list.vertices().empty());
+}
+
 }  // namespace
 }  // namespace rb

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -90,5 +92,45 @@ TEST(TerrainRenderer, PlacesEachPieceByItsPivotInItsCellAndMirrorsFlippedOnes) {
     const auto bounds = r->WorldBounds();
     ASSERT_TRUE(bounds);
     EXPECT_TRUE(bounds->Contains({10.0f, 0.0f}) && bounds->Contains({14.0f, 1.0f}));
+    AtlasLibrary::Get().Clear();
+}
+
+TEST(TerrainRenderer, SendsOnlyTheCellsInViewInTheMapsOrder) {
+    ScratchDir dir("atlas");
+    LoadTinyTerrainAtlas(dir);
+    Engine engine({.deterministic = true});
+    Scene& scene = engine.scenes().CreateEmptyActiveScene("Tiles");
+    GameObject* go = scene.CreateObject("tiles");
+    go->transform().SetPosition({-100, 0});
+    auto* r = go->AddComponent<TerrainRenderer>();
+    // Two rows of a map 200 cells wide, the top row first, as a tile layer reads.
+    std::vector<TerrainRenderer::Cell> cells;
+    for (int row = 1; row >= 0; --row)
+        for (int x = 0; x < 200; ++x) cells.push_back({"terrain/grass/top", {x + 0.5f, row + 0.5f}});
+    r->SetCells(cells);
+
+    struct Case {
+        const char* name;
+        Rect view;
+        std::vector<float> xs;  // left edges of the quads sent, in order
+    };
+    const Case cases[] = {
+        {"one column in the middle", {0.2f, 0, 0.6f, 2}, {-1, 0, 1, -1, 0, 1}},
+        {"across the edge of a strip", {4.2f, 0, 0.6f, 2}, {3, 4, 5, 3, 4, 5}},
+        {"only the bottom row", {40.2f, -3, 0.6f, 2.8f}, {39, 40, 41}},
+        {"past the map's end", {150, 0, 10, 2}, {}},
+        {"before the map's start", {-120, 0, 10, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.SetCullRect(c.view);
+        r->Draw(list);
+        std::vector<float> xs;
+        for (size_t q = 0; q < list.vertices().size() / 4; ++q) xs.push_back(std::round(QuadSpan(list, q).x0));
+        EXPECT_EQ(xs, c.xs) << c.name;
+    }
+    DrawList all;
+    r->Draw(all);
+    EXPECT_EQ(all.vertices().size(), 400u * 4) << "without a view every cell is sent";
     AtlasLibrary::Get().Clear();
 }
