@@ -1,4 +1,4 @@
-// links: rb_game
+// links: rb_game nlohmann_json::nlohmann_json
 // What a player feels in level 3: the cost of one frame in play with the ball rolling right
 // (game code, physics, tweens, interface and visibility; the same with the frame's draw lists
 // made for the headless device, which is what a headless run pays; and with the pixels made
@@ -6,8 +6,16 @@
 // switches level's frame is measured the same way, from its plate through its lasers, freezing
 // light and ice, and the power-ups level's from its first spring through the magnet drawing in
 // a coin field and a ring.
+// Beside level 3, two maps made from it show what a frame costs as levels grow: one ten times as
+// wide with the same things on screen, and one as wide with ten times the objects, the extra
+// ones off screen (updated, not drawn).
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +36,7 @@
 #include "game/ball/BallController.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
+#include "game/level/LevelLoader.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelScene.h"
 
@@ -54,6 +63,62 @@ constexpr int kWarmUpFrames = 30;
 // (it is half way across level 3 by then) rather than resting against the far wall.
 constexpr int kFramesPerRun = 240;
 
+// How many copies of level 3 side by side the generated maps are wide.
+constexpr int kCopies = 10;
+
+// Level 3 made kCopies times as wide: its ground repeated, the right wall moved to the new end.
+// With crowded, every copy but the first also gets level 3's objects (all but the start and the
+// walls), renamed and with their references renumbered.
+std::string MakeMap(bool crowded) {
+    std::ifstream in(LevelLoader::LevelPath(kLevel));
+    nlohmann::json map = nlohmann::json::parse(in);
+    const int width = map["width"].get<int>();
+    const double copyWidthPx = width * map["tilewidth"].get<double>();
+    map["width"] = width * kCopies;
+    int nextId = map["nextobjectid"].get<int>();
+    for (auto& layer : map["layers"]) {
+        if (layer["type"] == "tilelayer") {
+            const auto& data = layer["data"];
+            nlohmann::json wide = nlohmann::json::array();
+            const int rows = layer["height"].get<int>();
+            for (int y = 0; y < rows; ++y)
+                for (int k = 0; k < kCopies; ++k)
+                    for (int x = 0; x < width; ++x) wide.push_back(data[static_cast<size_t>(y * width + x)]);
+            layer["data"] = wide;
+            layer["width"] = width * kCopies;
+            continue;
+        }
+        nlohmann::json objects = nlohmann::json::array();
+        const int idStride = nextId;
+        for (auto& o : layer["objects"]) {
+            const std::string type = o.value("type", o.value("class", ""));
+            if (type == "Terrain" && o["x"].get<double>() > 0) o["x"] = o["x"].get<double>() + copyWidthPx * (kCopies - 1);
+            objects.push_back(o);
+        }
+        if (crowded) {
+            for (int k = 1; k < kCopies; ++k)
+                for (const auto& original : layer["objects"]) {
+                    const std::string type = original.value("type", original.value("class", ""));
+                    if (type == "Terrain" || type == "StartLevel") continue;
+                    nlohmann::json o = original;
+                    o["id"] = o["id"].get<int>() + k * idStride;
+                    o["name"] = o.value("name", "") + "_" + std::to_string(k);
+                    o["x"] = o["x"].get<double>() + copyWidthPx * k;
+                    if (o.contains("properties"))
+                        for (auto& p : o["properties"])
+                            if (p["type"] == "object") p["value"] = p["value"].get<int>() + k * idStride;
+                    objects.push_back(o);
+                }
+            map["nextobjectid"] = idStride * (kCopies + 1);
+        }
+        layer["objects"] = objects;
+    }
+    const auto path = std::filesystem::temp_directory_path() /
+                      (std::string("rollbound_bench_") + (crowded ? "crowded" : "wide") + ".tmj");
+    std::ofstream(path) << map.dump();
+    return path.string();
+}
+
 // The game between scenes as the app has it: game data over an in-memory save, the scene list
 // with the level builder, input, the interface and the renderer (drawing only when asked).
 struct LevelGame {
@@ -64,7 +129,8 @@ struct LevelGame {
 
     BenchLevel where;
 
-    LevelGame(bool draw, BenchLevel level = kRollingLevel) : where(level) {
+    // A map path builds the level's scene from that map instead of the shipped one.
+    LevelGame(bool draw, BenchLevel level = kRollingLevel, const std::string& mapPath = {}) : where(level) {
         UiSystem::Get(engine);
         PhysicsSettings::Global().ResetToDefaults();
         PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
@@ -77,7 +143,9 @@ struct LevelGame {
         data->LoadUserData();
         DontDestroyOnLoad(go);
         GameDataManager::FirstOpen = true;
-        RegisterGameScenes(engine, {.serviceFacades = false, .levelBuilder = &BuildLevelScene});
+        std::function<void(Scene&, int)> builder = &BuildLevelScene;
+        if (!mapPath.empty()) builder = [mapPath](Scene& scene, int) { BuildLevelSceneFromMap(scene, mapPath); };
+        RegisterGameScenes(engine, {.serviceFacades = false, .levelBuilder = builder});
     }
 
     bool StartRolling() {
@@ -106,9 +174,10 @@ void LoadArt() {
     (void)loaded;
 }
 
-void LevelFrame(benchmark::State& state, bool draw, bool read = false, BenchLevel level = kRollingLevel) {
+void LevelFrame(benchmark::State& state, bool draw, bool read = false, BenchLevel level = kRollingLevel,
+                const std::string& mapPath = {}) {
     LoadArt();
-    LevelGame game(draw, level);
+    LevelGame game(draw, level, mapPath);
     if (!game.StartRolling()) {
         state.SkipWithError("the level did not start");
         return;
@@ -133,6 +202,7 @@ void LevelFrame(benchmark::State& state, bool draw, bool read = false, BenchLeve
     // A ball that stood still would make a cheap frame look good.
     state.counters["ballUnitsPerFrame"] = benchmark::Counter(distance / static_cast<double>(state.iterations()));
     if (draw) state.counters["drawnRenderers"] = game.render.stats().drawnRenderers;
+    state.counters["renderers"] = game.render.stats().renderers;
 }
 
 void BM_Level3Frame(benchmark::State& state) { LevelFrame(state, false); }
@@ -143,6 +213,12 @@ BENCHMARK(BM_Level3FrameDrawn)->Unit(benchmark::kMicrosecond);
 
 void BM_Level3FrameReadBack(benchmark::State& state) { LevelFrame(state, true, true); }
 BENCHMARK(BM_Level3FrameReadBack)->Unit(benchmark::kMicrosecond);
+
+void BM_WideMapFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kRollingLevel, MakeMap(false)); }
+BENCHMARK(BM_WideMapFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdedMapFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kRollingLevel, MakeMap(true)); }
+BENCHMARK(BM_CrowdedMapFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 void BM_SwitchesLevelFrame(benchmark::State& state) { LevelFrame(state, false, false, kSwitchesLevel); }
 BENCHMARK(BM_SwitchesLevelFrame)->Unit(benchmark::kMicrosecond);
