@@ -17,6 +17,7 @@
 #include "app/WindowPrefs.h"
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
+#include "app/FramePacer.h"
 #include "app/GalleryScene.h"
 #include "app/PlaygroundScene.h"
 #include "engine/audio/AudioSystem.h"
@@ -42,8 +43,6 @@
 
 namespace {
 
-constexpr int kFrameRateCap = 60;  // frames/s, on top of vsync
-
 // Window events the loop itself handles; everything else is input.
 void HandleWindowEvent(const SDL_Event& e, rb::Engine& engine, rb::RenderDevice& device, bool& fullscreen) {
     if (e.type == SDL_QUIT) engine.Quit();
@@ -52,6 +51,7 @@ void HandleWindowEvent(const SDL_Event& e, rb::Engine& engine, rb::RenderDevice&
         // The size the player dragged the window to; a full-screen size is not a window size.
         if (!fullscreen) rb::app::RememberWindowSize(e.window.data1, e.window.data2);
     }
+    if (e.type == SDL_RENDER_DEVICE_RESET) device.OnDeviceReset();
     if (e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
         (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
         fullscreen = !fullscreen;
@@ -135,6 +135,9 @@ int main(int argc, char** argv) {
         settings.seed = replay->header.seed;
         settings.frameTime = replay->header.frameTime;
     }
+    // A player's window draws bodies between their physics steps, so motion is smooth at any
+    // refresh rate; deterministic runs draw the stepped poses, as they always have.
+    settings.interpolateBodies = !options.headless && !settings.deterministic;
     Engine engine(settings);
     // A deterministic run keeps its own calendar, starting on the same day every time, so a
     // replay that claims a daily gift or waits out a cooldown plays the same on any day.
@@ -227,7 +230,17 @@ int main(int argc, char** argv) {
     }
 
     using clock = std::chrono::steady_clock;
-    const auto frameBudget = std::chrono::microseconds(1'000'000 / kFrameRateCap);
+    app::PacingFacts pacing{.window = !device->headless(),
+                            .deterministic = settings.deterministic,
+                            .frameTime = settings.frameTime,
+                            .vsync = device->vsync(),
+                            .refreshHz = device->refreshRate(),
+                            .targetFrameRate = platform::Device::targetFrameRate()};
+    if (pacing.window)
+        Log::Info("loop: " + std::string(pacing.deterministic ? "paced at the replay's frame rate"
+                                          : pacing.vsync ? "presents with the display" : "sleeps to the target frame rate") +
+                  ", display at " + std::to_string(pacing.refreshHz) + " Hz");
+    app::FrameDeadline deadline;
     auto last = clock::now();
     bool fullscreen = !options.headless && app::ChooseWindow(options).fullscreen;
     int frame = 0;
@@ -247,6 +260,9 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (feeder && SDL_PollEvent(&e)) {
             HandleWindowEvent(e, engine, *device, fullscreen);
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
+                pacing.refreshHz = device->refreshRate();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 if (auto* reminders = game::MobileNotification::Instance()) reminders->OnApplicationFocus(true);
             feeder->Feed(&e);
@@ -264,7 +280,9 @@ int main(int argc, char** argv) {
             startupLogged = true;
             Log::Info("startup: first frame after " + sinceStart() + " ms");
         }
-        if (!settings.deterministic) std::this_thread::sleep_until(now + frameBudget);
+        pacing.targetFrameRate = platform::Device::targetFrameRate();  // the game may change it
+        const double took = std::chrono::duration<double>(clock::now() - now).count();
+        if (app::LoopWaits(pacing, took)) std::this_thread::sleep_until(deadline.Next(now, app::FrameInterval(pacing)));
     }
 
     int status = 0;

@@ -107,6 +107,7 @@ void Engine::Tick(double realSeconds) {
         time_.inFixedStep = false;
     }
     if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+    RunHooks(FramePhase::AfterFixedSteps);
 
     scenes_->ForEachScene([](Scene& s) { s.RunStarts(); });
     scenes_->ForEachScene([](Scene& s) { s.RunUpdate(); });

@@ -6,6 +6,8 @@
 //   3. fixed steps, as many as the scaled time owes, each:
 //        FixedUpdate -> FramePhase::Physics hooks (step, then contact callbacks) -> routines
 //        waiting for NextFixedStep
+//      then FramePhase::AfterFixedSteps hooks, once a frame even when no step ran (bodies
+//      drawn between steps take their in-between pose here)
 //      (then Start for components added during the fixed steps)
 //   4. Update
 //   5. routines resume (scaled waits hold while the time scale is 0, real-time waits run)
@@ -29,7 +31,7 @@
 
 namespace rb {
 
-enum class FramePhase { BeforeFrame, Physics, AfterRoutines, Camera, Render, EndOfFrame };
+enum class FramePhase { BeforeFrame, Physics, AfterRoutines, Camera, Render, EndOfFrame, AfterFixedSteps };
 
 struct EngineSettings {
     bool deterministic = false;             // every frame lasts frameTime, whatever the wall clock says
@@ -37,6 +39,10 @@ struct EngineSettings {
     uint64_t seed = 0x5eed;                 // random seed
     float fixedDeltaTime = 0.02f;           // s
     float maximumDeltaTime = 1.0f / 3.0f;   // s
+    // Moving bodies show the pose between their last two physics steps for the rest of the frame,
+    // so motion is smooth at any refresh rate; physics itself is unchanged. For players' runs in
+    // a window; deterministic runs keep the stepped poses.
+    bool interpolateBodies = false;
 };
 
 class Engine {

@@ -11,9 +11,18 @@ PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
         // A scene loading in the background holds still until it is shown.
         if (scene_->isActivated()) Step(scene_->engine().time().fixedDeltaTime);
     });
+    if (engine.settings().interpolateBodies)
+        betweenHook_ = engine.AddHook(FramePhase::AfterFixedSteps, [this] {
+            const TimeState& t = scene_->engine().time();
+            if (scene_->isActivated() && t.fixedDeltaTime > 0)
+                impl_->ShowBetweenSteps(static_cast<float>(t.fixedAccumulator / t.fixedDeltaTime));
+        });
 }
 
-PhysicsWorld2D::~PhysicsWorld2D() { scene_->engine().RemoveHook(hook_); }
+PhysicsWorld2D::~PhysicsWorld2D() {
+    scene_->engine().RemoveHook(hook_);
+    if (betweenHook_) scene_->engine().RemoveHook(betweenHook_);
+}
 
 void PhysicsWorld2D::Step(float dt) { impl_->Step(dt); }
 

@@ -56,6 +56,7 @@ public:
 private:
     Scene* scene_;
     Engine::HookId hook_ = 0;
+    Engine::HookId betweenHook_ = 0;  // with interpolateBodies
     std::unique_ptr<detail::WorldImpl> impl_;
 };
 

@@ -118,6 +118,16 @@ private:
     Vector2 movePosition_;
     float moveRotation_ = 0.0f;
     int32_t registryIndex_ = -1;
+    // Drawing between steps: the pose before the last step, whether that step moved the body,
+    // and the in-between pose the object shows until the next step.
+    Vector2 stepFromPosition_;
+    float stepFromAngle_ = 0.0f;
+    bool movedByLastStep_ = false;
+    bool showsBetween_ = false;
+    Vector2 shownPosition_;
+    float shownAngle_ = 0.0f;
+    Vector3 shownLocalPosition_;  // what the transform held as it showed that pose
+    float shownLocalAngle_ = 0.0f;
 };
 
 }  // namespace rb

@@ -79,6 +79,7 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& indexPath, std::string& er
     auto atlas = std::shared_ptr<Atlas>(new Atlas());
     atlas->path_ = indexPath;
     atlas->texture_ = std::make_shared<Texture>(imageName, std::move(*picture));
+    atlas->texture_->SetSourceFile(imagePath.string());
     const int texW = atlas->texture_->width(), texH = atlas->texture_->height();
 
     for (size_t i = 0; i < regions->size(); ++i) {

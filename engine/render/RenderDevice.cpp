@@ -57,6 +57,9 @@ struct RenderDevice::Impl {
             if (t) {
                 SDL_UpdateTexture(t, nullptr, img.pixels().data(), img.width() * 4);
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                // The renderer holds the picture now; an atlas page is read from its file again
+                // should the device be lost.
+                texture.ReleasePixels();
             } else {
                 Log::Error("render: cannot upload texture '" + texture.name() + "': " + SDL_GetError());
             }
@@ -135,6 +138,12 @@ int RenderDevice::height() const {
     return h;
 }
 
+void RenderDevice::OnDeviceReset() {
+    for (auto& [id, t] : impl_->textures)
+        if (t) SDL_DestroyTexture(t);
+    impl_->textures.clear();
+}
+
 void RenderDevice::OnResized() {
     if (impl_->canvas) return;
     // The output size is read afresh every frame; a resize only needs the old picture gone.
@@ -147,6 +156,21 @@ void RenderDevice::SetFullscreen(bool fullscreen) {
 }
 
 uint32_t RenderDevice::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
+bool RenderDevice::vsync() const {
+    SDL_RendererInfo info;
+    return impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int RenderDevice::refreshRate() const {
+    if (!impl_->window) return 0;
+    // The display's current mode: a window may move to a display of another rate.
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 0;
+}
 
 void RenderDevice::BeginFrame(Color background, Color barColor) {
     Impl& d = *impl_;

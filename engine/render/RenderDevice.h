@@ -44,9 +44,15 @@ public:
     Letterbox letterbox() const { return Letterbox::Fit(width(), height()); }
     // The window was resized or changed fullscreen; re-reads the size.
     void OnResized();
+    // The renderer lost its textures (SDL_RENDER_DEVICE_RESET): they are made again as drawn.
+    void OnDeviceReset();
     void SetFullscreen(bool fullscreen);
     // The window's id for matching SDL window events; 0 when headless.
     uint32_t windowId() const;
+    // Whether presenting waits for the display (the renderer took vsync); false headless.
+    bool vsync() const;
+    // Refresh rate of the display the window is on, in Hz; 0 when headless or not known.
+    int refreshRate() const;
 
     // Clears the whole output to the bar colour and the canvas area to `background`.
     void BeginFrame(Color background, Color barColor = Color::black());

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/core/Log.h"
+
 namespace rb {
 namespace {
 std::atomic<uint64_t> nextTextureId{1};
@@ -14,8 +16,28 @@ std::unordered_set<uint64_t>& LiveIds() {
 }
 }  // namespace
 
-Texture::Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)), id_(nextTextureId++) {
+Texture::Texture(std::string name, Image image)
+    : name_(std::move(name)), image_(std::move(image)), width_(image_.width()), height_(image_.height()),
+      id_(nextTextureId++) {
     LiveIds().insert(id_);
+}
+
+const Image& Texture::image() const {
+    if (image_.empty() && !sourceFile_.empty() && width_ > 0) {
+        std::string error;
+        if (auto again = Image::Load(sourceFile_, error); again && again->width() == width_ && again->height() == height_)
+            image_ = std::move(*again);
+        else
+            Log::Error("render: cannot read '" + sourceFile_ + "' again for texture '" + name_ + "'" +
+                       (error.empty() ? std::string(" (its size changed)") : ": " + error));
+    }
+    return image_;
+}
+
+bool Texture::ReleasePixels() const {
+    if (sourceFile_.empty() || image_.empty()) return false;
+    image_ = Image();
+    return true;
 }
 
 Texture::~Texture() { LiveIds().erase(id_); }

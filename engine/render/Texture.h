@@ -1,6 +1,8 @@
 #pragma once
 // A picture that renderers draw from. It keeps its pixels on the CPU side, so atlases load with
-// no window open; a render device uploads it the first time it is drawn.
+// no window open; a render device uploads it the first time it is drawn. A texture read from a
+// file may let its pixels go once a window's renderer holds its own copy, and reads them again
+// when they are asked for (a lost device, a headless read).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,9 +21,16 @@ public:
     static bool IsAlive(uint64_t id);
 
     const std::string& name() const { return name_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
-    const Image& image() const { return image_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixels, read again from the source file if they were let go.
+    const Image& image() const;
+
+    // The file the pixels came from; only a texture with one lets them go.
+    void SetSourceFile(std::string path) { sourceFile_ = std::move(path); }
+    // Frees the pixels when they can be read again; true when they went.
+    bool ReleasePixels() const;
+    bool hasPixels() const { return !image_.empty(); }
     // Unique for the run; devices key their uploaded copies by it.
     uint64_t id() const { return id_; }
 
@@ -32,7 +41,9 @@ public:
 
 private:
     std::string name_;
-    Image image_;
+    mutable Image image_;  // a copy of the source file's pixels while held
+    int width_ = 0, height_ = 0;
+    std::string sourceFile_;
     uint64_t id_;
 };
 

@@ -102,6 +102,27 @@ TEST(Atlas, LibraryLogsOneErrorPerBadFileAndKeepsTheGoodOnes) {
     EXPECT_EQ(warnings, 1) << "a missing region is reported once, not every frame";
 }
 
+TEST(Atlas, APageLetsItsPixelsGoAndReadsThemAgainWhenAsked) {
+    // A window's renderer holds its own copy once uploaded; a lost device or a read wants them back.
+    test::TempDir dir("atlas_release");
+    WritePicture(dir / "pic.png");
+    WriteFile(dir / "pic.json", kGoodIndex);
+    std::string error;
+    auto atlas = Atlas::Load(dir / "pic.json", error);
+    ASSERT_TRUE(atlas) << error;
+    const Texture& page = *atlas->Find("ball/eye")->texture;
+    ASSERT_TRUE(page.ReleasePixels());
+    EXPECT_FALSE(page.hasPixels());
+    EXPECT_EQ(page.width(), 64) << "the size is kept";
+    EXPECT_EQ(page.image().At(40, 10), (Rgba8{0, 0, 255, 255})) << "read again from its file";
+    EXPECT_TRUE(page.hasPixels());
+
+    // A picture made in memory (a text, a solid) has no file to come back from: it keeps them.
+    Texture made("made", Image(2, 2, Rgba8{1, 2, 3, 255}));
+    EXPECT_FALSE(made.ReleasePixels());
+    EXPECT_EQ(made.image().At(1, 1), (Rgba8{1, 2, 3, 255}));
+}
+
 TEST(Atlas, UnreadableIndexFileIsAnErrorNotACrash) {
     std::string error;
     EXPECT_FALSE(Atlas::Load("/nonexistent/dir/x.json", error));

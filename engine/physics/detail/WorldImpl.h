@@ -106,6 +106,11 @@ struct WorldImpl {
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
     void Attach(Collider2D& c);
+    // Puts each body moved by the last step at the pose `alpha` (0..1) of the way from the pose
+    // before that step to the one after it; the next step starts from the stepped pose again.
+    void ShowBetweenSteps(float alpha);
+    void ShowSteppedPose(Rigidbody2D& rb);
+    void WritePose(Rigidbody2D& rb, Vector2 position, float degrees);
     void Detach(Collider2D& c);
     Rigidbody2D* FindOwner(const Collider2D& c) const;
     void RebuildShape(Collider2D& c);

@@ -71,6 +71,8 @@ void WorldImpl::SyncBeforeStep(float dt) {
     t_lent.clear();
 
     for (Rigidbody2D* rb : bodies) {
+        if (rb->showsBetween_) ShowSteppedPose(*rb);
+        rb->movedByLastStep_ = false;
         b2Body* body = rb->body_;
         if (!body) continue;
         uint64_t sig = ChainSignature(*rb->gameObject());
@@ -171,6 +173,9 @@ void WorldImpl::AfterStep() {
         bool moved = (p - rb->writtenPosition_).SqrMagnitude() > kPoseEpsilonSq;
         bool turned = std::fabs(Mathf::DeltaAngle(rb->writtenAngle_, deg)) > kAngleEpsilon;
         if (!moved && !turned) continue;
+        rb->stepFromPosition_ = rb->writtenPosition_;
+        rb->stepFromAngle_ = rb->writtenAngle_;
+        rb->movedByLastStep_ = true;
         Transform& t = rb->transform();
         if (moved) {
             float z = t.Position().z;
@@ -186,6 +191,50 @@ void WorldImpl::AfterStep() {
         rb->poseSignature_ = ChainSignature(*rb->gameObject());
         // The body's own colliders moved with it; their shapes relative to it did not change.
         for (Collider2D* c : rb->colliders_) c->signature_ = ChainSignature(*c->gameObject());
+    }
+}
+
+void WorldImpl::WritePose(Rigidbody2D& rb, Vector2 position, float degrees) {
+    Transform& t = rb.transform();
+    t.SetPosition({position.x, position.y, t.Position().z});
+    Vector3 e = t.EulerAngles();
+    e.z = degrees;
+    t.SetEulerAngles(e);
+    rb.poseSignature_ = ChainSignature(*rb.gameObject());
+    for (Collider2D* c : rb.colliders_) c->signature_ = ChainSignature(*c->gameObject());
+}
+
+void WorldImpl::ShowSteppedPose(Rigidbody2D& rb) {
+    rb.showsBetween_ = false;
+    if (ChainSignature(*rb.gameObject()) == rb.poseSignature_) {
+        WritePose(rb, rb.writtenPosition_, rb.writtenAngle_);
+        return;
+    }
+    Transform& t = rb.transform();
+    // Put somewhere by code: the step takes that place as it is.
+    if (!(t.LocalPosition() == rb.shownLocalPosition_) || t.LocalEulerAngles().z != rb.shownLocalAngle_) return;
+    // Carried by a parent (a tween, a platform): that move stays, on top of the stepped pose.
+    const Vector3 now = t.Position();
+    const Vector2 at = Vector2{now.x, now.y} + (rb.writtenPosition_ - rb.shownPosition_);
+    t.SetPosition({at.x, at.y, now.z});
+    Vector3 e = t.EulerAngles();
+    e.z += Mathf::DeltaAngle(rb.shownAngle_, rb.writtenAngle_);
+    t.SetEulerAngles(e);
+}
+
+void WorldImpl::ShowBetweenSteps(float alpha) {
+    alpha = Mathf::Clamp01(alpha);
+    for (Rigidbody2D* rb : bodies) {
+        if (rb->showsBetween_) ShowSteppedPose(*rb);
+        if (!rb->movedByLastStep_ || !rb->body_ || !rb->isActiveAndEnabled()) continue;
+        const Vector2 p = rb->stepFromPosition_ + (rb->writtenPosition_ - rb->stepFromPosition_) * alpha;
+        const float deg = rb->stepFromAngle_ + Mathf::DeltaAngle(rb->stepFromAngle_, rb->writtenAngle_) * alpha;
+        WritePose(*rb, p, deg);
+        rb->shownPosition_ = p;
+        rb->shownAngle_ = deg;
+        rb->shownLocalPosition_ = rb->transform().LocalPosition();
+        rb->shownLocalAngle_ = rb->transform().LocalEulerAngles().z;
+        rb->showsBetween_ = true;
     }
 }
 
