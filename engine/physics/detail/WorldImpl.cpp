@@ -19,6 +19,10 @@ namespace rb::detail {
 namespace {
 
 constexpr float kMinExtent = 1e-3f;        // units; thinner shapes are widened to this
+// Box2D welds corners closer than its linear slop and asserts when fewer than three are left, and
+// its hull maths overflows far from the origin: boxes outside these bounds become this square.
+constexpr float kMinPolygonSide = 2.0f * b2_linearSlop;  // units
+constexpr float kMaxPolygonCoordinate = 1e6f;            // units
 
 // A shape Box2D can hold: a zero scale would give a degenerate polygon.
 Affine2 Sanitised(Affine2 m) {
@@ -26,6 +30,33 @@ Affine2 Sanitised(Affine2 m) {
     if (std::fabs(det) >= kMinExtent * kMinExtent && std::isfinite(det)) return m;
     Affine2 safe{kMinExtent, 0, 0, kMinExtent, std::isfinite(m.tx) ? m.tx : 0.0f, std::isfinite(m.ty) ? m.ty : 0.0f};
     return safe;
+}
+
+// Sets a four-cornered shape Box2D can take: the corners as given when they make a sound box,
+// otherwise the smallest square at their centre (kept within reach).
+void SetSafePolygon(b2PolygonShape& polygon, const b2Vec2 (&pts)[4]) {
+    bool sound = true;
+    b2Vec2 centre{0, 0};
+    for (const b2Vec2& p : pts) {
+        sound = sound && std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxPolygonCoordinate &&
+                std::fabs(p.y) < kMaxPolygonCoordinate;
+        centre += 0.25f * p;
+    }
+    float area = 0;
+    for (int i = 0; i < 4 && sound; ++i) {
+        const b2Vec2& a = pts[i];
+        const b2Vec2& b = pts[(i + 1) % 4];
+        sound = (b - a).Length() >= kMinPolygonSide;
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (sound && std::fabs(area) / 2 >= kMinPolygonSide * kMinPolygonSide) {
+        polygon.Set(pts, 4);
+        return;
+    }
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) centre.SetZero();
+    centre.x = std::clamp(centre.x, -kMaxPolygonCoordinate, kMaxPolygonCoordinate);
+    centre.y = std::clamp(centre.y, -kMaxPolygonCoordinate, kMaxPolygonCoordinate);
+    polygon.SetAsBox(kMinPolygonSide, kMinPolygonSide, centre, 0);
 }
 
 }  // namespace
@@ -273,7 +304,7 @@ void WorldImpl::Attach(Collider2D& c) {
     } else {
         b2Vec2 pts[4];
         for (int i = 0; i < 4; ++i) pts[i] = ToB2(c.shapeMatrix_.Apply(local.corners[static_cast<size_t>(i)]));
-        polygon.Set(pts, 4);
+        SetSafePolygon(polygon, pts);
         def.shape = &polygon;
     }
     def.isSensor = c.isTrigger_;
@@ -336,7 +367,7 @@ void WorldImpl::RebuildShape(Collider2D& c) {
     } else if (!local.circle && shape->GetType() == b2Shape::e_polygon) {
         b2Vec2 pts[4];
         for (int i = 0; i < 4; ++i) pts[i] = ToB2(m.Apply(local.corners[static_cast<size_t>(i)]));
-        static_cast<b2PolygonShape*>(shape)->Set(pts, 4);
+        SetSafePolygon(*static_cast<b2PolygonShape*>(shape), pts);
     }
     b2Body* body = c.fixture_->GetBody();
     // Re-synchronises the broad-phase boxes of the body's fixtures.
