@@ -73,7 +73,7 @@ PopupLuckySpin* BuildPopupLuckySpin(GameObject* popupRoot) {
         item->valueText = value;
         return item;
     };
-    p->timeRemain = Label(s.container, "TimeRemain", {0, -215}, {360, 44}, "08:00:00", 34, kDark);
+    p->timeRemain = Label(s.container, "TimeRemain", {0, -198}, {360, 40}, "08:00:00", 30, kDark);
     p->freeSpinButton = TextButton(s.container, "FreeSpinButton", {0, -270}, {300, 92}, "ui/button_green", "SPIN FREE");
     p->adSpinButton = VideoButton(s.container, "AdSpinButton", {0, -270}, {300, 92}, "ui/button_orange", "SPIN");
     p->closeButton = CornerClose(s.container, panel);

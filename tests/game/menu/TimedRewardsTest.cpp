@@ -258,6 +258,21 @@ TEST_F(TimedRewardsTest, ADayIsClaimedOnceAndTheNextBecomesTodayAtTheUtcBoundary
     EXPECT_FALSE(Shown(daily->_claimButton)) << "a clock set back offers nothing";
 }
 
+TEST_F(TimedRewardsTest, PastDaysShowATickWhenClaimedAndGreyWhenMissed) {
+    manager->LoadUserData();
+    manager->ClaimDailyReward(DailyGiftItem{}, false);  // day 1 claimed
+    manager->SetNextDailyGift();
+    manager->SetNextDailyGift();  // day 2 went by unclaimed
+    ASSERT_TRUE(hub->OpenPopupDailyGift());
+    using Status = DailyComponent::DailyGiftStatus;
+    EXPECT_EQ(daily->_listDay[0]->status(), Status::Claimed);
+    EXPECT_EQ(daily->_listDay[1]->status(), Status::NotClaimed);
+    EXPECT_TRUE(daily->_listDay[2]->today());
+    EXPECT_TRUE(daily->_listDay[1]->grayObj->activeSelf());
+    EXPECT_FALSE(daily->_listDay[0]->grayObj->activeSelf());
+    EXPECT_TRUE(daily->_listDay[0]->tickObj->activeSelf());
+}
+
 TEST_F(TimedRewardsTest, TheLastDayOffersNoDoubleForItsSkinAndEndsTheCalendar) {
     manager->LoadUserData();
     for (int day = 1; day <= 6; ++day) {
