@@ -46,6 +46,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         ->check(CLI::Range(0.0, 1e7).description(""));
     uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "Deterministic run: fixed frame time and this random seed");
+    uint64_t randomPlay = 0;
+    auto* randomPlayOpt = cli.add_option("--random-play", randomPlay,
+                                         "Deterministic run played by random input from this seed, tapping what is on screen")
+                              ->type_name("SEED");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, preferences and logs (env ROLLBOUND_DATA_DIR)");
     cli.add_flag("--verbose", o.verbose, "Log debug lines too");
     cli.add_flag("-f,--fullscreen", o.fullscreen, "Start in full screen");
@@ -72,6 +76,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (frames >= 0) o.frames = frames;
     if (seconds >= 0) o.seconds = seconds;
     if (seedOpt->count() > 0) o.seed = seed;
+    if (randomPlayOpt->count() > 0) o.randomPlay = randomPlay;
     o.windowGiven = !geometry.empty();
     if (!geometry.empty() && !ParseGeometry(geometry, o.windowWidth, o.windowHeight)) {
         result.exit = true;

@@ -14,6 +14,7 @@ struct AppOptions {
     std::optional<double> seconds;    // run this long (wall clock), then exit
     double memoryEverySeconds = 0;    // log resident memory this often (0: only at the end)
     std::optional<uint64_t> seed;     // deterministic run with this seed
+    std::optional<uint64_t> randomPlay;  // random input from this seed (soak runs)
     std::string dataDir;              // empty: the platform's per-user folder
     bool verbose = false;
     bool fullscreen = false;

@@ -20,6 +20,7 @@
 #include "app/FramePacer.h"
 #include "app/GalleryScene.h"
 #include "app/PlaygroundScene.h"
+#include "app/RandomPlayer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
         settings.deterministic = true;
         settings.seed = *options.seed;
     }
+    if (options.randomPlay && !options.seed) {
+        settings.deterministic = true;
+        settings.seed = *options.randomPlay;
+    }
     if (replay) {
         settings.deterministic = true;
         settings.seed = replay->header.seed;
@@ -219,6 +224,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (replay) input.StartPlayback(std::move(*replay));
+    std::optional<app::RandomPlayer> randomPlayer;
+    // Random play keeps off the menu's quit button: a soak that leaves the game covers nothing more.
+    if (options.randomPlay && !replay) randomPlayer.emplace(engine, input, *options.randomPlay, std::vector<std::string>{"quitButton"});
     // Replay segments wait for their scene, however many frames the loads before it take.
     engine.scenes().sceneLoaded.Add([&input](Scene& scene) { input.SceneStarted(scene.name()); });
     if (!options.record.empty()) {
@@ -267,6 +275,7 @@ int main(int argc, char** argv) {
                 if (auto* reminders = game::MobileNotification::Instance()) reminders->OnApplicationFocus(true);
             feeder->Feed(&e);
         }
+        if (randomPlayer) randomPlayer->Step();
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -299,6 +308,7 @@ int main(int argc, char** argv) {
     }
     if (const Scene* active = engine.scenes().activeScene(); active && active->name() == app::kPlaygroundScene)
         Log::Info("playground: final " + app::DescribePlayground(*active));
+    if (randomPlayer) Log::Info("random play: " + std::to_string(randomPlayer->uiTaps()) + " taps on the interface");
     Log::Info("rollbound: stopped after " + std::to_string(frame) + " frames");
     LogMemoryUse();
     platform::Platform::Shutdown();
