@@ -283,6 +283,7 @@ void B1::Die() {
             c->gameObject()->SetActive(true);
             c->Active();
         }
+        b->onDefeated.Invoke();
     };
     auto second = [self, finish] {
         B1* b = self.Get();

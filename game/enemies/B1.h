@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Sequence.h"
@@ -56,6 +57,7 @@ public:
     WeakRef<Rigidbody2D> rigidBody;            // the body; hidden until BossAppear
     uint32_t groundLayer = 0;
     WeakRef<BossCoin> coin;
+    SceneEvent onDefeated;  // once its coins are out: a level opens its way on here
     AudioClipRef gotDamageSound, attack1Sound, attack2Sound, stunSound;
     MoveDirection _moveDirection = MoveDirection::Left;
     JumpState _jumpState = JumpState::Grounded;

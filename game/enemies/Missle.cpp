@@ -3,14 +3,31 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/OperationRegistry.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace rb::game {
 
+void Missle::DeclareOperations(OperationRegistry& registry) {
+    // The contact relays and the forced hurt of the base: a type's own list hides its base's.
+    DamageToBall::DeclareOperations(registry);
+    registry.Add<Missle>("Launch", &Missle::Launch);
+}
+
 void Missle::Awake() { _circleCollider = GetComponent<CircleCollider2D>(); }
+
+void Missle::Launch() {
+    Rigidbody2D* body = rigidBody.Get();
+    if (_launched || _exploded || !body) return;
+    _launched = true;
+    body->SetKinematic(false);
+    body->SetGravityScale(gravityScale);
+    body->SetVelocity(launchVelocity);
+}
 
 void Missle::DisableCollider() {
     if (CircleCollider2D* c = _circleCollider.Get()) c->SetEnabled(false);

@@ -26,12 +26,15 @@
 #include "game/enemies/DamageToBall.h"
 #include "game/enemies/E1.h"
 #include "game/enemies/E2.h"
+#include "game/enemies/E4.h"
 #include "game/enemies/E5.h"
+#include "game/enemies/Missle.h"
 #include "game/enemies/PatrolWaypoint.h"
 #include "game/level/LoadContext.h"
 #include "game/level/ObjectCollision.h"
 #include "game/level/ObjectTrigger.h"
 #include "game/level/TiledMap.h"
+#include "game/objects/AutoMoving.h"
 #include "game/objects/BossCoin.h"
 #include "game/objects/Coin.h"
 #include "game/prefabs/PrefabRegistry.h"
@@ -55,6 +58,10 @@ const float kBossBulletAngles[kBossBullets] = {0.0f, 180.0f, 25.0f, 155.0f};  //
 constexpr float kBulletRadius = 0.22f;  // units
 constexpr float kBulletLook = 1.5f;     // the picture's scale: a bullet must read at a glance
 constexpr float kCoinRadius = 0.35f;    // units
+constexpr float kPathWidth = 0.1f;      // units: the drawn path of an enemy on a path
+const Color kPathColor(0.55f, 0.1f, 0.1f, 0.35f);
+constexpr float kMissileRadius = 0.3f;  // units
+constexpr float kMissileLook = 0.9f;    // units: the picture's length
 
 std::optional<MoveDirection> ParseDirection(const std::string& name) {
     if (name == "Left") return MoveDirection::Left;
@@ -172,27 +179,36 @@ std::optional<PatrolLook> LookOf(const std::string& name) {
     return std::nullopt;
 }
 
+// The map's look for a patrol or walker; none after ctx.Fail.
+std::optional<PatrolLook> ReadLook(const MapObject& o, LoadContext& ctx, const char* fallback) {
+    const std::string name = ctx.GetString(o, "look", fallback);
+    const auto look = LookOf(name);
+    if (!look) ctx.Fail(o, "look", "names '" + name + "'; use slime, beetle, mushroom, frog or bomb");
+    return look;
+}
+
+// Hit points a touch takes from the ball; none after ctx.Fail.
+std::optional<int> ReadDamage(const MapObject& o, LoadContext& ctx) {
+    const int damage = ctx.GetInt(o, "damage", 1);
+    if (damage >= 0) return damage;
+    ctx.Fail(o, "damage", "is below 0");
+    return std::nullopt;
+}
+
 // A rolling patrol (E1 or E2): the turning body on the map's foot, the picture and areas on an
 // upright display that follows it, the two markers from object properties.
 template <class T>
 GameObject* BuildPatrol(Scene& scene, const MapObject& o, LoadContext& ctx, const char* defaultLook) {
-    const std::string lookName = ctx.GetString(o, "look", defaultLook);
-    const auto look = LookOf(lookName);
-    if (!look) {
-        ctx.Fail(o, "look", "names '" + lookName + "'; use slime, beetle, mushroom, frog or bomb");
-        return nullptr;
-    }
+    const auto look = ReadLook(o, ctx, defaultLook);
+    if (!look) return nullptr;
     const std::string dirName = ctx.GetString(o, "direction", "Left");
     const auto dir = ParseDirection(dirName);
     if (!dir) {
         ctx.Fail(o, "direction", "names '" + dirName + "'; use Left, Right or None");
         return nullptr;
     }
-    const int damage = ctx.GetInt(o, "damage", 1);
-    if (damage < 0) {
-        ctx.Fail(o, "damage", "is below 0");
-        return nullptr;
-    }
+    const auto damage = ReadDamage(o, ctx);
+    if (!damage) return nullptr;
     GameObject* root = scene.CreateObject(o.name.empty() ? T::kClass : o.name);
     const Vector3 foot = Foot(o, ctx);
     root->transform().SetPosition(foot);
@@ -220,7 +236,7 @@ GameObject* BuildPatrol(Scene& scene, const MapObject& o, LoadContext& ctx, cons
     feet->transform().SetLocalPosition({0, -kRollerRadius, 0});
     e->display = display;
     e->anim = Skeleton(scene, feet, look->skeleton);
-    Dress(scene, *e, feet, look->size, damage);
+    Dress(scene, *e, feet, look->size, *damage);
 
     WeakRef<T> ref(e);
     for (const char* marker : {"left", "right"}) {
@@ -264,6 +280,125 @@ GameObject* BuildE2(Scene& scene, const MapObject& o, LoadContext& ctx) {
     e->damageExplode = blast;
     e->explodeEffect = Burst(scene, display, "Explosion", {1.0f, 0.55f, 0.15f, 1.0f}, 40, 7.0f);
     return root;
+}
+
+// An enemy on a path: the polyline's corners are where its feet go. Its own moving template
+// carries it back and forth and reports each end of the path to it.
+GameObject* BuildE4(Scene& scene, const MapObject& o, LoadContext& ctx) {
+    if (o.shape != ObjectShape::Polyline) {
+        ctx.Fail(o, "", "must be a polyline: its corners are the path the enemy's feet walk");
+        return nullptr;
+    }
+    const std::vector<Vector2> path = ctx.map().WorldPath(o);
+    if (path.size() < 2) {
+        ctx.Fail(o, "", "has " + std::to_string(path.size()) + " corner(s); a path needs at least two");
+        return nullptr;
+    }
+    const auto look = ReadLook(o, ctx, "mushroom");
+    if (!look) return nullptr;
+    const float speed = ctx.GetFloat(o, "speed", 2.0f);
+    if (!(speed > 0)) {
+        ctx.Fail(o, "speed", "must be above 0");
+        return nullptr;
+    }
+    const float delay = ctx.GetFloat(o, "delayDuration", 1.0f);
+    if (!(delay >= 0)) {
+        ctx.Fail(o, "delayDuration", "is below 0");
+        return nullptr;
+    }
+    const auto damage = ReadDamage(o, ctx);
+    if (!damage) return nullptr;
+    GameObject* root = scene.CreateObject(o.name.empty() ? "E4" : o.name);
+    root->transform().SetPosition({path[0].x, path[0].y, 0});
+    auto* e = root->AddComponent<E4>();
+    if (!ReadEnemy(*e, o, ctx, 1)) return nullptr;
+    e->delayDuration = delay;
+    e->moving = ctx.GetBool(o, "moving", true);
+
+    GameObject* body = scene.CreateObject("Body", root);
+    e->anim = Skeleton(scene, body, look->skeleton);
+    Dress(scene, *e, body, look->size, *damage);
+
+    GameObject* walkerObj = scene.CreateObject("Path", root);
+    auto* walker = walkerObj->AddComponent<AutoMoving>();
+    walker->openEnded = true;
+    walker->autoMove = false;
+    walker->onBallEnterMove = true;  // only the enemy starts its legs
+    walker->speed = walker->reserveSpeed = speed;
+    walker->startAtFirstPoint = true;
+    walker->target = body;
+    GameObject* marks = scene.CreateObject("Points", walkerObj);
+    for (size_t i = 0; i < path.size(); ++i)
+        scene.CreateObject("Point" + std::to_string(i), marks)->transform().SetPosition({path[i].x, path[i].y, 0});
+    walker->pointParent = marks;
+    // The route drawn faintly, so a player sees where the enemy will come.
+    if (ctx.GetBool(o, "showPath", true)) {
+        auto* line = walkerObj->AddComponent<LineRenderer>();
+        line->SetWidth(kPathWidth);
+        line->SetColor(kPathColor);
+        line->sortingOrder = kEnemyOrder - 2;
+        walker->line = line;
+    }
+    WeakRef<E4> ref(e);
+    auto atEnd = [ref] {
+        if (E4* enemy = ref.Get()) enemy->OnMoveComplete();
+    };
+    walker->onMoveNextComplete.AddListener(atEnd);
+    walker->onMoveBackComplete.AddListener(atEnd);
+    walker->CollectPoints();
+    e->moveTemplate = walker;
+    return root;
+}
+
+// A missile hanging where the map puts it until its Launch operation sets it off (wire it to a
+// trigger area's onEnter); it bursts at the first wall, ground or ball it meets.
+GameObject* BuildMissile(Scene& scene, const MapObject& o, LoadContext& ctx) {
+    const float gravity = ctx.GetFloat(o, "gravityScale", 1.0f);
+    if (!(gravity >= 0)) {
+        ctx.Fail(o, "gravityScale", "is below 0");
+        return nullptr;
+    }
+    const auto damage = ReadDamage(o, ctx);
+    if (!damage) return nullptr;
+    const Vector2 velocity{ctx.GetFloat(o, "velocityX", 0.0f), ctx.GetFloat(o, "velocityY", 0.0f)};
+    if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(gravity)) {
+        ctx.Fail(o, std::isfinite(gravity) ? "velocityX" : "gravityScale", "is not a finite number");
+        return nullptr;
+    }
+    const Vector2 c = ctx.map().WorldCenter(o);
+    GameObject* go = scene.CreateObject(o.name.empty() ? "Missle" : o.name);
+    go->transform().SetPosition({c.x, c.y, 0});
+    go->tag = "Bullet";
+    go->SetLayer(LayerOf("Bullet"));
+    auto* body = go->AddComponent<Rigidbody2D>();
+    body->SetKinematic(true);  // hangs still until launched
+    body->SetFreezeRotation(true);
+    auto* circle = go->AddComponent<CircleCollider2D>();
+    circle->SetRadius(kMissileRadius);
+    circle->SetTrigger(true);
+    auto* missile = go->AddComponent<Missle>();
+    missile->damageType = DamageType::Fire;
+    missile->SetDamage(*damage);
+    missile->rigidBody = body;
+    missile->launchVelocity = velocity;
+    missile->gravityScale = gravity;
+    go->AddComponent<ObjectTrigger>()->triggerEnter2DEvent.AddCall(go, "TriggerEnter");
+    if (AtlasLibrary::Get().AtlasCount() > 0) {
+        // Nose first: along its launch, or down when it simply drops.
+        GameObject* picture = scene.CreateObject("Picture", go);
+        const float degrees = (velocity.x == 0 && velocity.y == 0)
+                                  ? -90.0f
+                                  : std::atan2(velocity.y, velocity.x) * 180.0f / 3.14159265f;
+        picture->transform().SetLocalEulerAngles({0, 0, degrees});
+        auto* sprite = picture->AddComponent<SpriteRenderer>();
+        sprite->sprite = AtlasLibrary::Get().FindSprite("enemy/missile");
+        sprite->sortingOrder = kEnemyOrder + 1;
+        const float across = sprite->sprite ? sprite->sprite->WorldSize().x : 0.0f;
+        if (across > 0) picture->transform().SetLocalScale({kMissileLook / across, kMissileLook / across, 1});
+        missile->spriteRender = sprite;
+    }
+    missile->effect = Burst(scene, go, "Explosion", {1.0f, 0.55f, 0.15f, 1.0f}, 30, 6.0f);
+    return go;
 }
 
 GameObject* BuildE5(Scene& scene, const MapObject& o, LoadContext& ctx) {
@@ -492,6 +627,7 @@ GameObject* BuildB1(Scene& scene, const MapObject& o, LoadContext& ctx) {
         boss->bullets.emplace_back(BossBullet(scene, pivot));
     }
     boss->coin = CoinBurst(scene, root, coins)->GetComponent<BossCoin>();
+    ctx.BindEvent(o, "onDefeated", boss->onDefeated);
     return root;
 }
 
@@ -515,6 +651,22 @@ void RegisterEnemyPrefabs(PrefabRegistry& registry) {
     jumper.push_back({"force", PropertyKind::Float});
     jumper.push_back({"distanceExploding", PropertyKind::Float});
     registry.Register("E2", jumper, &BuildE2);
+    // E4: an enemy on a path, a polyline whose corners its feet walk, back and forth with a
+    // pause and a turn at each end. look: as E1's, default mushroom; speed: units/s, default 2;
+    // delayDuration: s of pause, default 1; moving: default true; showPath: draw the route,
+    // default true; maxHp, damage as E1.
+    registry.Register("E4",
+                      {{"look", PropertyKind::String}, {"speed", PropertyKind::Float}, {"delayDuration", PropertyKind::Float},
+                       {"moving", PropertyKind::Bool}, {"showPath", PropertyKind::Bool}, {"maxHp", PropertyKind::Int},
+                       {"damage", PropertyKind::Int}},
+                      &BuildE4);
+    // Missle: a missile hanging at its object's centre until its Launch operation. velocityX,
+    // velocityY: units/s at launch, default 0; gravityScale: default 1, at least 0; damage:
+    // hit points, default 1.
+    registry.Register("Missle",
+                      {{"velocityX", PropertyKind::Float}, {"velocityY", PropertyKind::Float},
+                       {"gravityScale", PropertyKind::Float}, {"damage", PropertyKind::Int}},
+                      &BuildMissile);
     // E5: a spider on a thread from the top of its rectangle down to its bottom. moving: default
     // false; moveDown: first leg down (default true); idleDuration: s, default 1; moveSpeed:
     // units/s, default 2; maxHp, damage as E1.
@@ -548,12 +700,14 @@ void RegisterEnemyPrefabs(PrefabRegistry& registry) {
     // B1: the first boss, standing on its rectangle's bottom; a room trigger's boss. maxHp:
     // default 3; coins: dropped at its death, default 8; stunDuration: s, default 3; atk1Count,
     // atk2Count: jumps per run, default 3 and 2; jumpX, jumpY: take-off speed, units/s, default
-    // 4 and 12; bulletSpeed: units/s, default 6; attackRange: units a bullet flies, default 10.
+    // 4 and 12; bulletSpeed: units/s, default 6; attackRange: units a bullet flies, default 10;
+    // onDefeated: event list run once its coins are out.
     registry.Register("B1",
                       {{"maxHp", PropertyKind::Int}, {"coins", PropertyKind::Int}, {"stunDuration", PropertyKind::Float},
                        {"atk1Count", PropertyKind::Int}, {"atk2Count", PropertyKind::Int}, {"jumpX", PropertyKind::Float},
                        {"jumpY", PropertyKind::Float}, {"bulletSpeed", PropertyKind::Float},
-                       {"attackRange", PropertyKind::Float}, {"damage", PropertyKind::Int}},
+                       {"attackRange", PropertyKind::Float}, {"damage", PropertyKind::Int},
+                       {"onDefeated", PropertyKind::EventList}},
                       &BuildB1);
 }
 

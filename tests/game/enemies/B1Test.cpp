@@ -103,6 +103,8 @@ TEST(B1Test, HiddenUntilItAppearsAndUntouchableWhileItFadesIn) {
 
 TEST(B1Test, EachStompShortensTheBarByItsShareAndTheRoomStaysUntilTheLast) {
     Arena a("b1_bar");
+    int defeated = 0;
+    a.boss->onDefeated.AddListener([&] { ++defeated; });
     a.boss->BossAppear();
     const float expected[] = {2.0f / 3.0f, 1.0f / 3.0f, 0.0f};
     for (float fill : expected) {
@@ -116,7 +118,9 @@ TEST(B1Test, EachStompShortensTheBarByItsShareAndTheRoomStaysUntilTheLast) {
     // Both death animations, then the coins where the body was.
     BossCoin* coins = a.boss->coin.Get();
     EXPECT_FALSE(coins->gameObject()->activeSelf());
+    EXPECT_EQ(defeated, 0) << "the way on opens once the boss has gone";
     ASSERT_TRUE(a.RunUntil([&] { return coins->gameObject()->activeSelf(); }, 5));
+    EXPECT_EQ(defeated, 1);
     EXPECT_FALSE(a.boss->anim.Get()->gameObject()->activeSelf());
     EXPECT_NEAR(coins->transform().Position().x, a.boss->rigidBody.Get()->transform().Position().x, 0.01f);
     EXPECT_FALSE(coins->armed());
