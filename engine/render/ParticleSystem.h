@@ -2,6 +2,7 @@
 // Particles: emission over time and in bursts, lifetime, start speed and size ranges, gravity,
 // colour over life and a maximum count. Game code may read the live particles, change them and
 // write them back (the coin burst that flies to a counter does).
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -79,6 +80,9 @@ public:
     void StopEmitting() { emitting_ = false; }
     void Clear() { particles_.clear(); }
     void Emit(int count);
+    // Makes room for the maximum count now, so emitting later never allocates.
+    void Reserve() { particles_.reserve(static_cast<size_t>(std::max(0, settings.maxParticles))); }
+    size_t particleCapacity() const { return particles_.capacity(); }
 
     // Emitting, or emission has ended and particles are still alive.
     bool isPlaying() const { return playing_; }

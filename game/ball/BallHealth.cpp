@@ -11,6 +11,7 @@
 #include "game/ball/BallController.h"
 #include "game/ball/BallMovement.h"
 #include "game/ball/IBallLevel.h"
+#include "game/level/LevelEffects.h"
 #include "game/services/Haptics.h"
 #include "game/services/LogEventManager.h"
 #include "game/services/SoundInGameManager.h"
@@ -42,7 +43,10 @@ void BallHealth::Damage(DamageType damageType, int damage, GameObject* damageObj
     BallController* controller = _controller.Get();
     IBallLevel* level = controller ? controller->Level() : nullptr;
     if (level) level->BallDamaged(currentHp);
-    Haptics::Vibrate();
+    LevelEffects::Spawn(LevelEffect::Hit, transform().Position());
+    // The hit that ends a life is felt harder than one the ball rolls on from.
+    if (currentHp <= 0) Haptics::HeavyImpact();
+    else Haptics::Vibrate();
 
     const float ballX = transform().Position().x;
     const bool fromLeft = damageObj && damageObj->transform().Position().x < ballX;
@@ -106,6 +110,7 @@ void BallHealth::Die(DamageType damageType, bool lostLife) {
 void BallHealth::OnDeathAnimationDone(bool lostLife) {
     // A revive that came first wins: the burst of a death already undone must not play.
     if (!isDie) return;
+    if (GameObject* picture = icon.Get()) LevelEffects::Spawn(LevelEffect::Death, picture->transform().Position());
     Show(icon, false);
     Show(dieEffect, true);
     if (auto* sound = SoundInGameManager::Instance()) sound->PlayBallExplode();

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactEvent.h"
+#include "game/enemies/IBoss.h"
+#include "game/level/LevelEffects.h"
 #include "game/services/SimpleAudio.h"
 
 namespace rb::game {
@@ -38,10 +40,13 @@ bool EnemyController::FirstStompThisStep() {
 }
 
 void EnemyController::ShowDamageEffect(Collider2D* coll) {
-    GameObject* fx = damageEffect.Get();
-    if (!fx || !coll) return;
+    if (!coll) return;
     const Vector3 body = anim ? anim.Get()->transform().Position() : transform().Position();
     const Vector2 at = coll->ClosestPoint({body.x, body.y});
+    // A boss's hit reads bigger than a stomp on a common enemy.
+    LevelEffects::Spawn(dynamic_cast<const IBoss*>(this) ? LevelEffect::BossHit : LevelEffect::Stomp, {at.x, at.y, 0});
+    GameObject* fx = damageEffect.Get();
+    if (!fx) return;
     fx->transform().SetPosition({at.x, at.y, 0});
     fx->SetActive(false);  // shown again from the start
     fx->SetActive(true);

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactEvent.h"
 #include "game/level/GamePlayController.h"
+#include "game/level/LevelEffects.h"
 
 namespace rb::game {
 
@@ -28,7 +29,12 @@ void CheckPoint::TriggerEnter(Collider2D* other) {
     if (auto* level = GamePlayController::Instance()) level->SetCheckPoint(this, playSound);
     if (Collider2D* area = collider.Get()) area->SetEnabled(false);
     if (GameObject* off = flagOff.Get()) off->SetActive(false);
-    if (GameObject* raised = flagOn.Get()) raised->SetActive(true);
+    if (GameObject* raised = flagOn.Get()) {
+        raised->SetActive(true);
+        LevelEffects::Spawn(LevelEffect::CheckPoint, raised->transform().Position());
+    } else {
+        LevelEffects::Spawn(LevelEffect::CheckPoint, transform().Position());
+    }
     SkeletonAnimation* anim = animation.Get();
     if (anim && !check.empty()) {
         anim->SetAnimation(0, check, false);
@@ -38,6 +44,7 @@ void CheckPoint::TriggerEnter(Collider2D* other) {
 
 void CheckPoint::ShowEffect() {
     if (GameObject* fx = reviveEffect.Get()) fx->SetActive(true);
+    LevelEffects::Spawn(LevelEffect::Revive, transform().Position());
 }
 
 }  // namespace rb::game

@@ -18,8 +18,14 @@ void CoinValueText::DeclareOperations(OperationRegistry& registry) {
 }
 
 GameObject* CoinValueText::Spawn(Scene& scene, const std::string& label, Vector3 at) {
-    GameObject* g = scene.CreateObject("CoinValue");
+    GameObject* g = Make(scene, nullptr);
     g->transform().SetPosition(at);
+    g->GetComponent<CoinValueText>()->SetLabel(label);
+    return g;
+}
+
+GameObject* CoinValueText::Make(Scene& scene, GameObject* parent) {
+    GameObject* g = scene.CreateObject("CoinValue", parent);
     auto* mesh = g->AddComponent<TextMesh>();
     mesh->sortingLayerName = "Default";
     mesh->sortingOrder = 100;  // over the coins and the ball
@@ -30,8 +36,15 @@ GameObject* CoinValueText::Spawn(Scene& scene, const std::string& label, Vector3
     auto* value = g->AddComponent<CoinValueText>();
     value->worldText = mesh;
     value->riseAndFade = true;
-    value->SetLabel(label);
     return g;
+}
+
+void CoinValueText::Rise(const std::string& label, Vector3 at) {
+    transform().SetPosition(at);
+    SetLabel(label);
+    riseAndFade = true;
+    _rising = false;
+    gameObject()->SetActive(true);
 }
 
 std::function<void(const std::string&, Vector3)> CoinValueText::Spawner(Scene& scene) {
@@ -65,7 +78,8 @@ void CoinValueText::Update() {
     }
     if (t >= 1.0f) {
         riseAndFade = false;
-        CompleteSelf();
+        if (hideWhenDone) gameObject()->SetActive(false);
+        else CompleteSelf();
     }
 }
 

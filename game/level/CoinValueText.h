@@ -28,10 +28,15 @@ public:
     WeakRef<Text> coinValueText;   // unset: the first text on this object or below it
     WeakRef<TextMesh> worldText;   // a label in the world instead of on a canvas; unset: found too
     bool riseAndFade = false;      // play the built-in rise-and-fade, then Complete itself
+    bool hideWhenDone = false;     // a pooled label hides at the end of its rise instead
 
     static void DeclareOperations(OperationRegistry& registry);
     // A world label showing `label` at `at` that rises, fades and removes itself.
     static GameObject* Spawn(Scene& scene, const std::string& label, Vector3 at);
+    // A world label that rises and fades each time Rise is called; no text yet.
+    static GameObject* Make(Scene& scene, GameObject* parent);
+    // (Re)starts the rise at `at` showing `label`.
+    void Rise(const std::string& label, Vector3 at);
     // What the level controller calls for each coin, making labels in `scene`.
     static std::function<void(const std::string&, Vector3)> Spawner(Scene& scene);
 

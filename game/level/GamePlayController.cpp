@@ -28,6 +28,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
 #include "game/level/CheckPoint.h"
+#include "game/level/LevelEffects.h"
 #include "game/level/CinematicView.h"
 #include "game/level/StartLevel.h"
 #include "game/objects/Cage.h"
@@ -179,8 +180,24 @@ void GamePlayController::ShowHp(int count) {
 }
 
 void GamePlayController::SetSkin(const std::string& skin) {
-    if (SkeletonAnimation* view = ballUI.Get()) view->SetInitialSkinAndRebuild(skin);
+    if (SkeletonAnimation* view = ballUI.Get()) {
+        view->SetInitialSkinAndRebuild(skin);
+        view->SetAnimation(0, BallUiIdle, true);
+    }
     currentSkin = skin;
+}
+
+void GamePlayController::BallUiMood(const char* mood) {
+    SkeletonAnimation* view = ballUI.Get();
+    if (!view) return;
+    view->SetAnimation(0, mood, true);
+    StartRoutine(BallUiBackToIdle(++_ballUiMoods));
+}
+
+Routine GamePlayController::BallUiBackToIdle(int moodNumber) {
+    co_await WaitForSeconds(kBallUiMoodSeconds);
+    if (moodNumber != _ballUiMoods) co_return;
+    if (SkeletonAnimation* view = ballUI.Get()) view->SetAnimation(0, BallUiIdle, true);
 }
 
 void GamePlayController::SetCheckPoint(CheckPoint* checkPoint, bool playSound) {
@@ -196,10 +213,9 @@ void GamePlayController::CollectCoin(int value, GameObject* coinTransform) {
     const int64_t sum = std::clamp<int64_t>(static_cast<int64_t>(totalCoin) + gained, INT32_MIN, INT32_MAX);
     totalCoin = static_cast<int32_t>(sum);
     if (auto* sound = SoundInGameManager::Instance()) sound->PlayBallCollectCoin();
-    if (coinValueTemplate) {
-        Vector3 at = coinTransform ? coinTransform->transform().Position() : transform().Position();
-        coinValueTemplate("+" + std::to_string(gained), at);
-    }
+    const Vector3 at = coinTransform ? coinTransform->transform().Position() : transform().Position();
+    LevelEffects::Spawn(LevelEffect::Coin, at);
+    if (coinValueTemplate) coinValueTemplate("+" + std::to_string(gained), at);
     RefreshHud();
 }
 
@@ -251,6 +267,8 @@ void GamePlayController::SetXCoin(int value) {
 void GamePlayController::CollectStar(GameObject* starTransform) {
     BallController* b = ball.Get();
     if (b && b->animation) b->animation->PlaySmile();
+    BallUiMood(BallUiSmile);
+    if (starTransform) LevelEffects::Spawn(LevelEffect::Star, starTransform->transform().Position());
     const int index = totalStars;
     ++totalStars;
     if (auto* sound = SoundInGameManager::Instance()) sound->PlayBallCollectStar();
@@ -269,6 +287,8 @@ void GamePlayController::CollectHp(GameObject* hpTransform) {
     currentHp = std::min(currentHp + 1, maxHp);
     // The ball heals with the HUD, or the next hit would take more than the HUD shows.
     if (BallController* b = ball.Get(); b && b->health) b->health->Heal(1);
+    if (hpTransform) LevelEffects::Spawn(LevelEffect::Heal, hpTransform->transform().Position());
+    BallUiMood(BallUiSmile);
     auto landed = [](GamePlayController& c) { c.ShowHp(c.currentHp); };
     GameObject* row = hpList.empty() || !hpList.front() ? nullptr : hpList.front().Get()->parent();
     GameObject* flying = row && hpTemplate ? hpTemplate(*row) : nullptr;
@@ -321,7 +341,11 @@ void GamePlayController::FlyIntoHud(GameObject& icon, const GameObject* from,
 void GamePlayController::CollectLife(int value, GameObject* /*target*/) {
     if (GameDataManager* data = Data()) data->AddLife(value);
     RefreshHud();
-    if (BallController* b = ball.Get()) b->ActiveHeartEffect();
+    if (BallController* b = ball.Get()) {
+        b->ActiveHeartEffect();
+        LevelEffects::Spawn(LevelEffect::Life, b->transform().Position());
+    }
+    BallUiMood(BallUiSmile);
 }
 
 void GamePlayController::SetCollectingCurrency() {
@@ -338,6 +362,7 @@ void GamePlayController::BallDamaged(int value) {
     // The counter follows the ball, so a hit point picked up later adds to what is left.
     currentHp = std::max(value, 0);
     ShowHp(currentHp);
+    BallUiMood(BallUiHurt);
 }
 
 void GamePlayController::SetGameState(GameState state) {

@@ -45,6 +45,11 @@ public:
     static constexpr int kWarningFades = 5;
     static constexpr const char* kBadgeSortingLayer = "Notification";
     static constexpr int kBadgeSortingOrder = 10;
+    // The HUD's ball wears a mood for this long after a hit or a pick-up, then idles again.
+    static constexpr float kBallUiMoodSeconds = 1.0f;  // scaled, as the world ball's blink
+    static constexpr const char* BallUiIdle = "idle";
+    static constexpr const char* BallUiSmile = "smile";
+    static constexpr const char* BallUiHurt = "hurt";
 
     WeakRef<BallController> ball;
     WeakRef<CheckPoint> currentCheckPoint;
@@ -156,12 +161,16 @@ private:
     Routine ReviveRoutine();
     Routine WarningRoutine(std::function<void()> complete);
     Routine HudFlight(std::function<void(GamePlayController&)> landed);
+    // The HUD's ball shows `mood`, then idles again unless a newer mood came first.
+    void BallUiMood(const char* mood);
+    Routine BallUiBackToIdle(int moodNumber);
     // Puts `icon` where the player sees `from` and flies it to its local origin.
     void FlyIntoHud(GameObject& icon, const GameObject* from, std::function<void(GamePlayController&)> landed);
     void StartRevive();
     void LogEvent(const std::string& name, const LogParameters& params = {});
     GameDataManager* Data() const;
 
+    int _ballUiMoods = 0;
     bool _winStarted = false;
     bool _winShown = false;
     bool _reviving = false;

@@ -6,6 +6,7 @@
 #include "engine/physics/ContactEvent.h"
 #include "game/ball/BallController.h"
 #include "game/level/GamePlayController.h"
+#include "game/level/LevelEffects.h"
 #include "game/services/Extended.h"
 
 namespace rb::game {
@@ -29,6 +30,7 @@ void Gate::Open(Collider2D* other) {
     }
     _opened = true;
     if (Collider2D* area = collider.Get()) area->SetEnabled(false);
+    LevelEffects::Spawn(LevelEffect::Gate, transform().Position());
     ball->Win(target.Get());
 }
 

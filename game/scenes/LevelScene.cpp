@@ -38,7 +38,7 @@
 #include "game/level/CheckPoint.h"
 #include "game/level/FallGuard.h"
 #include "game/level/FocusPause.h"
-#include "game/level/CoinValueText.h"
+#include "game/level/LevelEffects.h"
 #include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/StartLevel.h"
@@ -185,13 +185,39 @@ void BuildBossHud(GameObject* hud, GamePlayController& controller) {
     warning->SetActive(false);
 }
 
+// The player's ball in the corner of the HUD, in the skin it wears (the level controller's
+// SetSkin dresses it), wincing at hits and smiling at pick-ups as the ball in the level does.
+const Vector2 kBallViewAt{60, -72};
+constexpr float kBallViewBox = 100.0f;
+constexpr float kBallViewUnitsPerUnit = 88.0f;  // canvas units per skeleton unit: the ball fills its box
+constexpr float kRowsLeft = 140.0f;             // the hit points and stars start right of it
+
+void BuildBallView(GameObject* hud, GamePlayController& controller) {
+    GameObject* back = ui::CreateImage(hud, "BallView", {0, 0}, {kBallViewBox, kBallViewBox}, kCounterBack,
+                                       "ui/button_round_orange")
+                           ->gameObject();
+    auto* rect = back->GetComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 1};
+    rect->SetAnchoredPosition(kBallViewAt);
+    back->GetComponent<UiImage>()->raycastTarget = false;
+    // The skeleton's origin is the ball's centre.
+    GameObject* face = ui::CreateRect(back, "Ball", {0, 0}, {kBallViewBox, kBallViewBox});
+    auto* skeleton = face->AddComponent<SkeletonAnimation>("ball");
+    skeleton->startingAnimation = GamePlayController::BallUiIdle;
+    auto* graphic = face->AddComponent<SkeletonGraphic>();
+    graphic->canvasUnitsPerUnit = kBallViewUnitsPerUnit;
+    graphic->raycastTarget = false;
+    controller.ballUI = skeleton;
+}
+
 // Hit points and stars top-left, the level's title top-centre, lives and coins top-right beside
 // the pause button. Returns the title.
 Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int starIcons, bool showControlsHint) {
     GameObject* hud = CreateScreenCanvas(scene, "Hud", 5)->gameObject();
 
     const Vector2 icon{44, 44};
-    GameObject* hpRow = Corner(hud, "HitPoints", {0, 1}, {40, -40}, {48, 48});
+    BuildBallView(hud, controller);
+    GameObject* hpRow = Corner(hud, "HitPoints", {0, 1}, {kRowsLeft, -40}, {48, 48});
     for (int i = 0; i < hpIcons; ++i) {
         const Vector2 at{static_cast<float>(i) * kIconStep, 0};
         UiImage* hp = ui::CreateImage(hpRow, "Hp" + std::to_string(i), at, icon, Color::white(), "ui/icon_heart");
@@ -202,7 +228,7 @@ Text* BuildHud(Scene& scene, GamePlayController& controller, int hpIcons, int st
         flying->raycastTarget = false;
         return flying->gameObject();
     };
-    GameObject* starRow = Corner(hud, "Stars", {0, 1}, {40, -100}, {48, 48});
+    GameObject* starRow = Corner(hud, "Stars", {0, 1}, {kRowsLeft, -100}, {48, 48});
     for (int i = 0; i < starIcons; ++i) {
         // The dim slot stays; the bright icon on it shows once that star is collected.
         const Vector2 at{static_cast<float>(i) * kIconStep, 0};
@@ -413,7 +439,12 @@ void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
     scene.CreateObject("FallGuard")->AddComponent<FallGuard>()->mapBottom = map.bounds.y;
 
     auto* controller = scene.CreateObject("GamePlayController")->AddComponent<GamePlayController>();
-    controller->coinValueTemplate = CoinValueText::Spawner(scene);  // the rising "+N" over multiplied coins
+    // Every pick-up, hit and event effect of the level, made now and reused until it ends.
+    auto* effects = scene.CreateObject("LevelEffects")->AddComponent<LevelEffects>();
+    WeakRef<LevelEffects> pool(effects);
+    controller->coinValueTemplate = [pool](const std::string& label, Vector3 at) {
+        if (LevelEffects* p = pool.Get()) p->ShowValue(label, at);
+    };
     const GameDataManager* data = GameDataManager::Instance();
     const int hpIcons = std::max(data ? data->maxHpInGame : kFallbackMaxHp, 0);
     const bool firstLevel = scene.name() == SceneLoader::LevelSceneName(1);
