@@ -38,6 +38,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/ControlSettings.h"
 #include "game/services/Haptics.h"
+#include "game/services/KeyBindingSettings.h"
 #include "game/services/MobileNotification.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelScene.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
     stage("sound clips");
 
     InputSystem input(engine);
+    game::KeyBindingSettings::ApplyToInput();  // the player's own keys, from the stored settings
     std::unique_ptr<SdlInputFeeder> feeder;
     if (!device->headless()) {
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

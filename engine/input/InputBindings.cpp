@@ -24,11 +24,19 @@ std::optional<Action> InputBindings::ForButton(GamepadButton button) const {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 12> kKeyNames = {{
-    {"LeftArrow", Key::LeftArrow}, {"RightArrow", Key::RightArrow}, {"UpArrow", Key::UpArrow},
-    {"DownArrow", Key::DownArrow}, {"A", Key::A}, {"D", Key::D}, {"W", Key::W}, {"S", Key::S},
-    {"Space", Key::Space}, {"Escape", Key::Escape}, {"Return", Key::Return}, {"P", Key::P},
-}};
+// In the order of Key.
+constexpr std::array<std::string_view, kKeyCount> kKeyNameList = {
+    "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "A", "D", "W", "S", "Space", "Escape", "Return", "P",
+    "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "Q", "R", "T", "U", "V", "X", "Y", "Z",
+    "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
+    "Tab", "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt",
+    "Comma", "Period", "Slash", "Semicolon", "Minus", "Equals",
+};
+constexpr auto kKeyNames = [] {
+    std::array<std::pair<std::string_view, Key>, kKeyCount> table{};
+    for (int i = 0; i < kKeyCount; ++i) table[static_cast<size_t>(i)] = {kKeyNameList[static_cast<size_t>(i)], static_cast<Key>(i)};
+    return table;
+}();
 constexpr std::array<std::pair<std::string_view, GamepadButton>, 10> kButtonNames = {{
     {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
     {"Back", GamepadButton::Back}, {"Start", GamepadButton::Start}, {"DPadLeft", GamepadButton::DPadLeft},
@@ -121,6 +129,13 @@ InputBindings InputBindings::FromContent() {
     Log::Error("input: " + error + "; using the built-in bindings");
     return {};
 }
+
+std::string_view KeyName(Key key) {
+    const int i = static_cast<int>(key);
+    return i >= 0 && i < kKeyCount ? kKeyNameList[static_cast<size_t>(i)] : std::string_view{};
+}
+
+std::optional<Key> ParseKey(std::string_view name) { return Lookup(kKeyNames, name); }
 
 std::string_view ActionName(Action action) { return kActionNames[static_cast<size_t>(action)]; }
 

@@ -48,8 +48,22 @@ InputSystem* InputSystem::Current() { return g_current; }
 
 // ---- device side ----
 
+void InputSystem::SetBindings(InputBindings bindings) {
+    std::vector<uint64_t> keys;
+    for (const auto& [source, action] : holds_)
+        if (KindOf(source) == SourceKind::Key) keys.push_back(source);
+    for (uint64_t s : keys) ReleaseSource(s);
+    bindings_ = std::move(bindings);
+}
+
 void InputSystem::KeyDown(Key key) {
     if (!Live()) return;
+    if (keyCapture_) {
+        auto onKey = std::move(keyCapture_);
+        keyCapture_ = nullptr;
+        onKey(key);
+        return;
+    }
     if (auto a = bindings_.ForKey(key)) HoldSource(SourceId(SourceKind::Key, 0, static_cast<int>(key)), *a);
 }
 

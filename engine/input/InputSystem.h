@@ -5,6 +5,7 @@
 // merged events can be recorded to a replay and played back in place of the devices.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,16 @@ public:
     void PointerUp(int64_t id, Vector2 canvasPosition, bool isTouch);
     // The window lost focus: everything held is let go (fingers are cancelled, not clicked).
     void FocusLost();
+
+    // The key table in force. Replacing it lets go of every key held under the old one, so no
+    // action stays down for a key that no longer drives it.
+    const InputBindings& bindings() const { return bindings_; }
+    void SetBindings(InputBindings bindings);
+    // The next key pressed goes to onKey instead of to an action (a settings screen waiting for
+    // the key to bind). Nothing is captured during a replay.
+    void CaptureNextKey(std::function<void(Key)> onKey) { keyCapture_ = std::move(onKey); }
+    void CancelKeyCapture() { keyCapture_ = nullptr; }
+    bool capturingKey() const { return static_cast<bool>(keyCapture_); }
 
     // Frame side: the state of the current frame.
     ButtonState GetAction(Action action) const { return frame_[static_cast<size_t>(action)]; }
@@ -93,6 +104,7 @@ private:
 
     Engine* engine_;
     InputBindings bindings_;
+    std::function<void(Key)> keyCapture_;
     uint32_t hook_ = 0;
     InputSystem* previous_ = nullptr;
 

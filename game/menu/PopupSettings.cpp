@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/level/PopupPause.h"
 #include "game/services/ControlSettings.h"
+#include "game/services/KeyBindingSettings.h"
 #include "game/services/PopupWidgets.h"
 #include "game/services/SoundManager.h"
 #include "game/services/WidgetHooks.h"
@@ -40,7 +42,10 @@ void PopupSettings::Awake() {
         Refresh();
         _panel.Open(container.Get());
     };
-    closeAction = [this] { _panel.Close(container.Get()); };
+    closeAction = [this] {
+        StopRebind();
+        _panel.Close(container.Get());
+    };
 }
 
 void PopupSettings::HookWidgets() {
@@ -66,6 +71,11 @@ void PopupSettings::HookWidgets() {
     HookClick(touchSizeUpButton, [this] { ChangeTouchSize(+1); });
     HookClick(touchAlphaDownButton, [this] { ChangeTouchAlpha(-1); });
     HookClick(touchAlphaUpButton, [this] { ChangeTouchAlpha(+1); });
+    HookClick(bgmVolumeDownButton, [this] { ChangeBgmVolume(-1); });
+    HookClick(bgmVolumeUpButton, [this] { ChangeBgmVolume(+1); });
+    HookClick(sfxVolumeDownButton, [this] { ChangeSfxVolume(-1); });
+    HookClick(sfxVolumeUpButton, [this] { ChangeSfxVolume(+1); });
+    for (size_t i = 0; i < keyButtons.size(); ++i) HookClick(keyButtons[i], [this, i] { StartRebind(i); });
     HookClick(resetVideoButton, [this] { ResetVideo(); });
     HookClick(closeButton, [this] {
         PlayClick();
@@ -87,6 +97,74 @@ void PopupSettings::Refresh() {
     SetInteractable(touchSizeUpButton, size < ControlSettings::kTouchSizeMaxPercent);
     SetInteractable(touchAlphaDownButton, alpha > ControlSettings::kTouchAlphaMinPercent);
     SetInteractable(touchAlphaUpButton, alpha < ControlSettings::kTouchAlphaMaxPercent);
+    const int bgm = SoundManager::BgmVolumePercent();
+    const int sfx = SoundManager::SfxVolumePercent();
+    SetPercent(bgmVolumeText, bgm);
+    SetPercent(sfxVolumeText, sfx);
+    SetInteractable(bgmVolumeDownButton, bgm > 0);
+    SetInteractable(bgmVolumeUpButton, bgm < 100);
+    SetInteractable(sfxVolumeDownButton, sfx > 0);
+    SetInteractable(sfxVolumeUpButton, sfx < 100);
+    const InputSystem* input = InputSystem::Current();
+    const InputBindings shown = KeyBindingSettings::Apply(input ? input->bindings() : InputBindings{});
+    for (size_t i = 0; i < keyTexts.size(); ++i) {
+        Text* t = keyTexts[i].Get();
+        if (!t) continue;
+        if (static_cast<int>(i) == _rebinding) {
+            t->SetText(kPressAKey);
+            continue;
+        }
+        auto key = KeyBindingSettings::ShownKey(shown, kKeyActions[i]);
+        t->SetText(key ? KeyBindingSettings::Label(*key) : "-");
+    }
+}
+
+void PopupSettings::ChangeBgmVolume(int steps) {
+    PlayClick();
+    SoundManager::ChangeBgmVolume(SoundManager::BgmVolumePercent() + steps * SoundManager::kVolumeStepPercent);
+    Refresh();
+}
+
+void PopupSettings::ChangeSfxVolume(int steps) {
+    SoundManager::ChangeSfxVolume(SoundManager::SfxVolumePercent() + steps * SoundManager::kVolumeStepPercent);
+    PlayClick();  // after the change, so the click is heard at the new loudness
+    Refresh();
+}
+
+void PopupSettings::StartRebind(size_t index) {
+    PlayClick();
+    if (index >= kKeyActions.size() || !InputSystem::Current()) return;
+    _rebinding = static_cast<int>(index);
+    AwaitKey();
+    Refresh();
+}
+
+void PopupSettings::AwaitKey() {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return;
+    WeakRef<PopupSettings> self(this);
+    input->CaptureNextKey([self](Key key) {
+        PopupSettings* p = self.Get();
+        if (!p || p->_rebinding < 0) return;
+        if (key == Key::Escape) {
+            p->_rebinding = -1;
+        } else if (!KeyBindingSettings::Bind(kKeyActions[static_cast<size_t>(p->_rebinding)], key)) {
+            p->AwaitKey();  // a key with a fixed meaning: keep waiting for another
+            return;
+        } else {
+            p->_rebinding = -1;
+            KeyBindingSettings::ApplyToInput();
+            PlayClick();
+        }
+        p->Refresh();
+    });
+}
+
+void PopupSettings::StopRebind() {
+    if (_rebinding < 0) return;
+    _rebinding = -1;
+    if (InputSystem* input = InputSystem::Current()) input->CancelKeyCapture();
+    Refresh();
 }
 
 void PopupSettings::ChangeTouchSize(int steps) {
@@ -103,7 +181,10 @@ void PopupSettings::ChangeTouchAlpha(int steps) {
 
 void PopupSettings::ResetVideo() {
     PlayClick();
+    StopRebind();
     ControlSettings::ResetVideoSettings();
+    KeyBindingSettings::Reset();
+    KeyBindingSettings::ApplyToInput();
     Refresh();
 }
 
@@ -113,7 +194,7 @@ namespace {
 
 using namespace popup_ui;
 
-constexpr Vector2 kPanel{780, 660};
+constexpr Vector2 kPanel{800, 700};
 const SwitchLook kSwitchLook{.cell = {170, 200}, .iconY = 52, .captionY = -8, .toggleY = -62, .captionSize = 28};
 
 // The atlas has no picture for screen shake: a screen with two faint copies beside it.
@@ -142,6 +223,15 @@ Stepper MakeStepper(GameObject* parent, const std::string& name, float y, const 
     return s;
 }
 
+// A small "−  80%  +" under a switch.
+Stepper MakeMiniStepper(GameObject* parent, const std::string& name, Vector2 at) {
+    Stepper s;
+    s.down = TextButton(parent, name + "Down", {at.x - 60, at.y}, {48, 48}, "ui/button_round_blue", "\xE2\x88\x92", 32);
+    s.value = Label(parent, name + "Value", at, {70, 36}, "", 22, kDark);
+    s.up = TextButton(parent, name + "Up", {at.x + 60, at.y}, {48, 48}, "ui/button_round_blue", "+", 32);
+    return s;
+}
+
 }  // namespace
 
 PopupSettings* BuildPopupSettings(GameObject* popupRoot) {
@@ -157,24 +247,44 @@ PopupSettings* BuildPopupSettings(GameObject* popupRoot) {
     // The frame has its own title band.
     Label(panel, "Title", {0, top - 62}, {420, 70}, PopupSettings::kTitle, 46)->outline = kOutline;
 
-    const float switchY = 95;
+    const float switchY = 135;
     p->bgmToggle = Switch(panel, "BgmToggle", {-270, switchY}, "ui/icon_music", "Music", kSwitchLook);
     p->sfxToggle = Switch(panel, "SfxToggle", {-90, switchY}, "ui/icon_sound", "Sound", kSwitchLook);
     p->vibrateToggle = Switch(panel, "VibrateToggle", {90, switchY}, "ui/icon_vibration", "Vibration", kSwitchLook);
     p->shakeToggle = Switch(panel, "ShakeToggle", {270, switchY}, "", "Shake", kSwitchLook);
     ShakeIcon(p->shakeToggle->gameObject()->parent());
+    const Stepper bgm = MakeMiniStepper(panel, "BgmVolume", {-270, switchY - 122});
+    p->bgmVolumeDownButton = bgm.down;
+    p->bgmVolumeUpButton = bgm.up;
+    p->bgmVolumeText = bgm.value;
+    const Stepper sfx = MakeMiniStepper(panel, "SfxVolume", {-90, switchY - 122});
+    p->sfxVolumeDownButton = sfx.down;
+    p->sfxVolumeUpButton = sfx.up;
+    p->sfxVolumeText = sfx.value;
 
-    const Stepper size = MakeStepper(panel, "TouchSize", -40, "Button size");
+    const Stepper size = MakeStepper(panel, "TouchSize", -65, "Button size");
     p->touchSizeDownButton = size.down;
     p->touchSizeUpButton = size.up;
     p->touchSizeText = size.value;
-    const Stepper alpha = MakeStepper(panel, "TouchAlpha", -125, "Button opacity");
+    const Stepper alpha = MakeStepper(panel, "TouchAlpha", -142, "Button opacity");
     p->touchAlphaDownButton = alpha.down;
     p->touchAlphaUpButton = alpha.up;
     p->touchAlphaText = alpha.value;
 
-    p->resetVideoButton =
-        TextButton(panel, "ResetVideoButton", {0, -235}, {440, 90}, "ui/button_orange", "Reset buttons and shake", 28);
+    // The keys of the three buttons, each under the arrow it stands beside.
+    Label(panel, "KeysCaption", {-300, -222}, {150, 48}, "Keys", 32, kDark);
+    const char* kKeyArrows[] = {"\xE2\x86\x90", "\xE2\x86\x92", "\xE2\x86\x91"};
+    for (size_t i = 0; i < p->keyButtons.size(); ++i) {
+        const float x = -120 + 180 * static_cast<float>(i);
+        Button* b = TextButton(panel, std::string("KeyButton") + std::to_string(i), {x, -222}, {170, 72},
+                               "ui/button_round_blue", "", 24);
+        Label(b->gameObject(), "Arrow", {-58, 0}, {40, 40}, kKeyArrows[i], 30);
+        p->keyButtons[i] = b;
+        p->keyTexts[i] = Label(b->gameObject(), "Key", {22, 0}, {116, 40}, "", 24);
+    }
+
+    p->resetVideoButton = TextButton(panel, "ResetVideoButton", {0, -302}, {520, 80}, "ui/button_orange",
+                                     "Reset buttons, keys and shake", 28);
     Button* close = PressButton(panel, "CloseButton", {355, top - 30}, {84, 84}, "ui/button_round_red");
     ui::CreateImage(close->gameObject(), "Icon", {0, 4}, {46, 46}, Color::white(), "ui/icon_close")->raycastTarget =
         false;

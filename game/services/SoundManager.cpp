@@ -1,5 +1,6 @@
 #include "game/services/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
@@ -19,6 +20,14 @@ using platform::PlayerPrefs;
 namespace {
 constexpr int kStoredOn = 0;
 constexpr int kStoredOff = -1;
+
+int StoredPercent(std::string_view key) { return std::clamp(PlayerPrefs::GetInt(key, 100), 0, 100); }
+
+// Loudness follows the square of the slider, so its middle sounds like the middle.
+float Gain(bool on, int percent) {
+    const float v = static_cast<float>(percent) / 100.0f;
+    return on ? v * v : 0.0f;
+}
 }  // namespace
 
 void SoundManager::Awake() {
@@ -39,14 +48,32 @@ AudioMixer& SoundManager::Mixer() { return mixer ? *mixer : AudioSystem::Instanc
 bool SoundManager::IsBgm() { return PlayerPrefs::GetInt(SOUND_BGM, kStoredOn) == kStoredOn; }
 bool SoundManager::IsSfx() { return PlayerPrefs::GetInt(SOUND_SFX, kStoredOn) == kStoredOn; }
 
+void SoundManager::ApplyMixer() {
+    Mixer().SetFloat("Bgm", AudioMixer::LinearToDecibels(Gain(IsBgm(), BgmVolumePercent())));
+    Mixer().SetFloat("Sfx", AudioMixer::LinearToDecibels(Gain(IsSfx(), SfxVolumePercent())));
+}
+
 void SoundManager::SetBgm(bool isOn) {
-    Mixer().SetFloat("Bgm", AudioMixer::LinearToDecibels(isOn ? 1.0f : 0.0f));
     PlayerPrefs::SetInt(SOUND_BGM, isOn ? kStoredOn : kStoredOff);
+    ApplyMixer();
 }
 
 void SoundManager::SetSfx(bool isOn) {
-    Mixer().SetFloat("Sfx", AudioMixer::LinearToDecibels(isOn ? 1.0f : 0.0f));
     PlayerPrefs::SetInt(SOUND_SFX, isOn ? kStoredOn : kStoredOff);
+    ApplyMixer();
+}
+
+int SoundManager::BgmVolumePercent() { return StoredPercent(SOUND_BGM_VOLUME); }
+int SoundManager::SfxVolumePercent() { return StoredPercent(SOUND_SFX_VOLUME); }
+
+void SoundManager::ChangeBgmVolume(int percent) {
+    PlayerPrefs::SetInt(SOUND_BGM_VOLUME, std::clamp(percent, 0, 100));
+    if (SoundManager* s = Instance()) s->ApplyMixer();
+}
+
+void SoundManager::ChangeSfxVolume(int percent) {
+    PlayerPrefs::SetInt(SOUND_SFX_VOLUME, std::clamp(percent, 0, 100));
+    if (SoundManager* s = Instance()) s->ApplyMixer();
 }
 
 void SoundManager::ChangeBgm(bool isOn) {

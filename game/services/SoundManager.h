@@ -33,6 +33,12 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Percent of full loudness, 100 when never set; kept apart from the on/off values so that
+    // the stored switches keep their meaning.
+    static constexpr std::string_view SOUND_BGM_VOLUME = "bgm_volume";
+    static constexpr std::string_view SOUND_SFX_VOLUME = "sfx_volume";
+    static constexpr int kVolumeStepPercent = 10;
+
     // On when the stored value is 0, which is also what a fresh install reads.
     static bool IsBgm();
     static bool IsSfx();
@@ -43,6 +49,12 @@ public:
     // mixer; with none (a bare test scene) only the stored value changes.
     static void ChangeBgm(bool isOn);
     static void ChangeSfx(bool isOn);
+    // 0..100 (a damaged stored value is clamped); 0 is silent with the switch still on.
+    static int BgmVolumePercent();
+    static int SfxVolumePercent();
+    // Clamp, store, and set the mixer when the music or effects are on.
+    static void ChangeBgmVolume(int percent);
+    static void ChangeSfxVolume(int percent);
 
     // Plays through a pool player. When there is no player (no template) nothing plays and
     // onComplete runs at once, so a caller waiting for the sound still goes on.
@@ -60,6 +72,7 @@ public:
 
 private:
     AudioMixer& Mixer();
+    void ApplyMixer();
 };
 
 }  // namespace rb::game

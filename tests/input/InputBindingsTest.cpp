@@ -2,13 +2,16 @@
 
 #include "engine/input/InputBindings.h"
 
+#include <set>
+#include <string_view>
+
 namespace rb {
 namespace {
 
 bool SameBindings(const InputBindings& a, const InputBindings& b) {
     if (a.stickPressThreshold != b.stickPressThreshold || a.stickReleaseThreshold != b.stickReleaseThreshold)
         return false;
-    for (int k = 0; k <= static_cast<int>(Key::P); ++k)
+    for (int k = 0; k < kKeyCount; ++k)
         if (a.ForKey(static_cast<Key>(k)) != b.ForKey(static_cast<Key>(k))) return false;
     for (int g = 0; g <= static_cast<int>(GamepadButton::Other); ++g)
         if (a.ForButton(static_cast<GamepadButton>(g)) != b.ForButton(static_cast<GamepadButton>(g))) return false;
@@ -20,6 +23,22 @@ TEST(InputBindings, ShippedFileHoldsTheBuiltInDefaults) {
     auto shipped = InputBindings::LoadFile(std::string(RB_CONTENT_DIR) + "/config/input.json", error);
     ASSERT_TRUE(shipped) << error;
     EXPECT_TRUE(SameBindings(*shipped, InputBindings{}));
+}
+
+TEST(InputBindings, EveryKeyHasItsOwnNameThatReadsBack) {
+    std::set<std::string_view> names;
+    for (int k = 0; k < kKeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        ASSERT_FALSE(KeyName(key).empty()) << k;
+        EXPECT_TRUE(names.insert(KeyName(key)).second) << KeyName(key) << " twice";
+        EXPECT_EQ(ParseKey(KeyName(key)), key) << KeyName(key);
+    }
+    EXPECT_EQ(ParseKey("F13"), std::nullopt);
+    std::string error;
+    auto b = InputBindings::Parse(R"({"keys": {"K": "Jump", "LeftShift": "Left"}})", error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(b->ForKey(Key::K), Action::Jump);
+    EXPECT_EQ(b->ForKey(Key::LeftShift), Action::Left);
 }
 
 TEST(InputBindings, ParseReplacesOnlyWhatIsGiven) {

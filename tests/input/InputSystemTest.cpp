@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "input/InputFixture.h"
 
@@ -62,6 +64,41 @@ TEST(InputSystem, TwoSourcesOfOneActionReleaseOnlyWhenBothLetGo) {
     EXPECT_EQ(f.Frame(Action::Left), kHeld) << "the D-pad still holds left";
     f.input.GamepadButtonUp(0, GamepadButton::DPadLeft);
     EXPECT_EQ(f.Frame(Action::Left), kReleased);
+}
+
+TEST(InputSystem, NewBindingsLetGoOfKeysHeldUnderTheOldOnes) {
+    InputFixture f;
+    f.input.KeyDown(Key::D);
+    f.input.GamepadButtonDown(0, GamepadButton::DPadLeft);
+    EXPECT_EQ(f.Frame(Action::Right), kPressed);
+    InputBindings b;
+    b.keys = {{Key::D, Action::Jump}};
+    f.input.SetBindings(b);
+    EXPECT_EQ(f.Frame(Action::Right), kReleased) << "D no longer drives Right";
+    EXPECT_EQ(f.Frame(Action::Left), kHeld) << "a gamepad hold is not a key";
+    f.input.KeyUp(Key::D);
+    f.input.KeyDown(Key::D);
+    EXPECT_EQ(f.Frame(Action::Jump), kPressed);
+}
+
+TEST(InputSystem, ACapturedKeyGoesToItsListenerAndDrivesNoAction) {
+    InputFixture f;
+    std::vector<Key> caught;
+    f.input.CaptureNextKey([&](Key k) { caught.push_back(k); });
+    EXPECT_TRUE(f.input.capturingKey());
+    f.input.KeyDown(Key::Space);
+    EXPECT_EQ(f.Frame(Action::Jump), kIdle);
+    f.input.KeyUp(Key::Space);
+    EXPECT_EQ(f.Frame(Action::Jump), kIdle);
+    ASSERT_EQ(caught, std::vector<Key>{Key::Space});
+    EXPECT_FALSE(f.input.capturingKey()) << "one key only";
+    f.input.KeyDown(Key::Space);
+    EXPECT_EQ(f.Frame(Action::Jump), kPressed);
+    f.input.CaptureNextKey([&](Key k) { caught.push_back(k); });
+    f.input.CancelKeyCapture();
+    f.input.KeyDown(Key::A);
+    EXPECT_EQ(f.Frame(Action::Left), kPressed);
+    EXPECT_EQ(caught.size(), 1u);
 }
 
 TEST(InputSystem, KeyRepeatDoesNotPressAgain) {

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/input/SdlInputFeeder.h"
 #include "input/InputFixture.h"
 
@@ -65,6 +67,21 @@ TEST(SdlInputFeeder, KeysAndRepeats) {
     feeder.Feed(&repeat);
     feeder.Feed(&up);
     EXPECT_EQ(f.Frame(Action::Left), (ButtonState{false, false, true}));
+    // Every letter, digit and modifier reaches the input system, so any of them can be bound.
+    InputBindings all;
+    all.keys = {{Key::K, Action::Jump}, {Key::Num0, Action::Left}, {Key::Num9, Action::Right}, {Key::Z, Action::Pause},
+                {Key::RightShift, Action::Back}};
+    f.input.SetBindings(all);
+    for (auto [code, action] : {std::pair{SDL_SCANCODE_K, Action::Jump}, std::pair{SDL_SCANCODE_0, Action::Left},
+                                std::pair{SDL_SCANCODE_9, Action::Right}, std::pair{SDL_SCANCODE_Z, Action::Pause},
+                                std::pair{SDL_SCANCODE_RSHIFT, Action::Back}}) {
+        auto press = KeyEvent(SDL_KEYDOWN, code);
+        auto lift = KeyEvent(SDL_KEYUP, code);
+        EXPECT_TRUE(feeder.Feed(&press));
+        EXPECT_TRUE(f.Frame(action).pressed) << SDL_GetScancodeName(code);
+        feeder.Feed(&lift);
+        f.Frame(action);
+    }
     auto other = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F5);
     EXPECT_FALSE(feeder.Feed(&other));
     EXPECT_FALSE(feeder.Feed(nullptr));

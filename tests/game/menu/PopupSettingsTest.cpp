@@ -7,7 +7,12 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/input/Input.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/services/ControlSettings.h"
+#include "game/services/KeyBindingSettings.h"
+#include "game/services/SoundManager.h"
 #include "tests/game/level/InGamePopupsFixture.h"
 #include "tests/game/PictureSupport.h"
 
@@ -21,6 +26,9 @@ void ForgetControlPrefs() {
          {ControlSettings::kTouchSizeKey, ControlSettings::kTouchAlphaKey, ControlSettings::kScreenShakeKey})
         PlayerPrefs::DeleteKey(key);
     CameraShake::allowShake = true;
+    PlayerPrefs::DeleteKey(SoundManager::SOUND_BGM_VOLUME);
+    PlayerPrefs::DeleteKey(SoundManager::SOUND_SFX_VOLUME);
+    KeyBindingSettings::Reset();
 }
 
 // The settings popup in a level scene beside the pause popup, which shows the same settings.
@@ -198,6 +206,68 @@ TEST_F(PopupSettingsTest, ResetPutsTheVideoSettingsBackAndLeavesTheSoundAlone) {
     EXPECT_TRUE(popup->IsShowing());
 }
 
+TEST_F(PopupSettingsTest, VolumesStepByTenthsIntoTheMixerAndLeaveTheSwitchesStoredAsBefore) {
+    SoundManager* manager = scene->CreateObject("Sound")->AddComponent<SoundManager>();
+    engine.RunFrames(1);
+    Open();
+    EXPECT_EQ(TextOf(popup->bgmVolumeText), "100%");
+    EXPECT_FALSE(popup->bgmVolumeUpButton->interactable);
+    Tap(popup->bgmVolumeDownButton);
+    Tap(popup->bgmVolumeDownButton);
+    EXPECT_EQ(TextOf(popup->bgmVolumeText), "80%");
+    AudioMixer& mixer = AudioSystem::Instance().mixer();
+    EXPECT_NEAR(*mixer.GetFloat("Bgm"), AudioMixer::LinearToDecibels(0.64f), 1e-4);
+    EXPECT_EQ(*mixer.GetFloat("Sfx"), 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("bgm", 99), 0) << "the switch's stored value keeps its meaning";
+    for (int i = 0; i < 12; ++i)
+        if (popup->sfxVolumeDownButton->interactable) Tap(popup->sfxVolumeDownButton);
+    EXPECT_EQ(TextOf(popup->sfxVolumeText), "0%");
+    EXPECT_FALSE(popup->sfxVolumeDownButton->interactable);
+    EXPECT_EQ(*mixer.GetFloat("Sfx"), -80.0f) << "nothing left to hear";
+    EXPECT_TRUE(popup->sfxToggle->isOn());
+    // Off and on again comes back at the chosen loudness.
+    Flip(popup->bgmToggle);
+    EXPECT_EQ(*mixer.GetFloat("Bgm"), -80.0f);
+    Flip(popup->bgmToggle);
+    EXPECT_NEAR(*mixer.GetFloat("Bgm"), AudioMixer::LinearToDecibels(0.64f), 1e-4);
+    Destroy(manager->gameObject());
+    engine.RunFrames(1);
+    mixer.Reset();
+}
+
+TEST_F(PopupSettingsTest, AKeyButtonBindsTheNextKeyPressedAndEscapeGivesUp) {
+    Open();
+    EXPECT_EQ(TextOf(popup->keyTexts[2]), "Space");
+    Tap(popup->keyButtons[2]);
+    EXPECT_EQ(TextOf(popup->keyTexts[2]), PopupSettings::kPressAKey);
+    input.KeyDown(Key::P);  // pause keeps its key: still waiting
+    input.KeyUp(Key::P);
+    EXPECT_EQ(TextOf(popup->keyTexts[2]), PopupSettings::kPressAKey);
+    input.KeyDown(Key::K);
+    input.KeyUp(Key::K);
+    EXPECT_EQ(TextOf(popup->keyTexts[2]), "K");
+    EXPECT_EQ(input.bindings().ForKey(Key::K), Action::Jump) << "in force at once";
+    EXPECT_EQ(input.bindings().ForKey(Key::Space), std::nullopt);
+    engine.RunFrames(1);
+    EXPECT_FALSE(Input::GetAction(Action::Jump).held) << "the key that was bound did not also jump";
+
+    Tap(popup->keyButtons[0]);
+    input.KeyDown(Key::Escape);
+    input.KeyUp(Key::Escape);
+    EXPECT_EQ(TextOf(popup->keyTexts[0]), "A");
+    EXPECT_EQ(KeyBindingSettings::StoredKey(Action::Left), std::nullopt);
+    EXPECT_TRUE(popup->gameObject()->activeSelf()) << "the Escape went to the key button, not the popup";
+
+    // Closing while a key is awaited stops waiting; reset brings the built-in keys back.
+    Tap(popup->keyButtons[1]);
+    CloseSettings();
+    EXPECT_FALSE(input.capturingKey());
+    Open();
+    Tap(popup->resetVideoButton);
+    EXPECT_EQ(TextOf(popup->keyTexts[2]), "Space");
+    EXPECT_EQ(input.bindings().ForKey(Key::Space), Action::Jump);
+}
+
 TEST_F(PopupSettingsTest, OpensOnTheStoredValuesEvenDamagedOnes) {
     PlayerPrefs::SetInt(ControlSettings::kTouchSizeKey, 75);
     PlayerPrefs::SetInt(ControlSettings::kTouchAlphaKey, 3);  // hand-edited below the floor
@@ -236,7 +306,7 @@ TEST_F(PopupSettingsPictureTest, Settings) {
     const Image picture = rb::game::test::CaptureFrame(render, "popup_settings");
     const Image* frame = &picture;
     // The orange reset button, beside its label.
-    const Rgba8 reset = frame->At(640 + 200, 360 + 235);
+    const Rgba8 reset = frame->At(640 + 220, 360 + 302);
     EXPECT_TRUE(reset.r > 200 && reset.b < 90) << int(reset.r) << "," << int(reset.g) << "," << int(reset.b);
 }
 
