@@ -2,7 +2,9 @@
 # Runs the libFuzzer harness of one loader, or of every loader, for a while each.
 #   scripts/fuzz.sh                 every loader, 60 s each
 #   scripts/fuzz.sh level 600       the level maps for ten minutes
-#   scripts/fuzz.sh all 20          what CI runs
+#   scripts/fuzz.sh save,prefs 600  several of them
+#   RB_FUZZ_SEED=1 scripts/fuzz.sh all 20   what CI runs: reproducible (a fixed random seed and a
+#                                   fresh corpus of the shipped files and kept crash inputs only)
 # Builds the "fuzz" preset (clang, address + undefined sanitizers) first. Each loader keeps its
 # growing corpus in build/fuzz/corpus/<loader> and starts from the shipped files. A crash, hang
 # or broken promise is copied to tests/fuzz/regressions/<loader>/, which the unit tests replay:
@@ -32,14 +34,23 @@ bin=build/fuzz/tests/fuzz
 if [ "$which" = all ]; then
   loaders=$(cd "$bin" && ls fuzz_* | sed 's/^fuzz_//' | sort)
 else
-  [ -x "$bin/fuzz_$which" ] || { echo "no harness for '$which' (have: $(cd "$bin" && ls fuzz_* | sed 's/^fuzz_//' | tr '\n' ' '))" >&2; exit 2; }
-  loaders=$which
+  loaders=${which//,/ }
+  for l in $loaders; do
+    [ -x "$bin/fuzz_$l" ] || { echo "no harness for '$l' (have: $(cd "$bin" && ls fuzz_* | sed 's/^fuzz_//' | tr '\n' ' '))" >&2; exit 2; }
+  done
 fi
 
 run_one() {
   local loader=$1 seconds=$2 root=$3
   local bin=$root/build/fuzz/tests/fuzz/fuzz_$loader
   local corpus=$root/build/fuzz/corpus/$loader crashes=$root/build/fuzz/crashes/$loader
+  local fixed=()
+  if [ -n "${RB_FUZZ_SEED:-}" ]; then
+    # Reproducible: what earlier runs left in the growing corpus is not read.
+    corpus=$root/build/fuzz/fresh-corpus/$loader
+    rm -rf "$corpus"
+    fixed=(-seed="$RB_FUZZ_SEED")
+  fi
   local log=$root/build/fuzz/logs/$loader.log
   mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
   local seeds=()
@@ -52,9 +63,15 @@ run_one() {
       mkdir -p "$corpus.seeds" && cp "$s" "$corpus.seeds/" && seeds+=("$corpus.seeds"); fi
   done < <(RB_FUZZ_LIST_SEEDS=1 "$bin")
   [ -d "$root/tests/fuzz/regressions/$loader" ] && seeds+=("$root/tests/fuzz/regressions/$loader")
+  local files=0
+  (( ${#seeds[@]} )) && files=$(find "${seeds[@]}" -type f 2>/dev/null | wc -l)
+  if [ "$files" -eq 0 ]; then
+    echo "FAIL $loader: no seed files (the harness lists: $(RB_FUZZ_LIST_SEEDS=1 "$bin" | tr '\n' ' '))"
+    return 1
+  fi
   local status=0
   (cd "$(dirname "$log")" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-    "$bin" -dict="$root/tests/fuzz/json.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$bin" "${fixed[@]}" -dict="$root/tests/fuzz/json.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=131072 -runs="${RB_FUZZ_RUNS:--1}" -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" \
       >"$log" 2>&1) || status=$?
   local execs
@@ -67,7 +84,7 @@ run_one() {
   fi
   local took
   took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1 | grep -o 'in [0-9]*' | grep -o '[0-9]*' || true)
-  echo "ok   $loader: ${execs:-?} executions in ${took:-$seconds} s, clean"
+  echo "ok   $loader: ${execs:-?} executions in ${took:-$seconds} s from $files seed files, clean"
 }
 export -f run_one
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -18,16 +19,18 @@ struct Span {
     float p0, p1, f0, f1;
 };
 
-void TileSpans(float start, float length, float tile, float phase, std::vector<Span>& out) {
+// Tiles ending before `from` or starting after `to` are stepped over without being made, so a
+// long fill costs what is in view; the seams are the same as when every tile is made.
+void TileSpans(float start, float length, float tile, float phase, float from, float to, std::vector<Span>& out) {
     out.clear();
     if (length <= 0 || tile <= 1e-6f) return;
     float t = phase - std::floor(phase);
     float pos = start;
     const float end = start + length;
-    while (pos < end - 1e-6f && static_cast<int>(out.size()) < kMaxTilesPerAxis) {
+    for (int made = 0; pos < end - 1e-6f && pos <= to && made < kMaxTilesPerAxis; ++made) {
         float p1 = std::min(end, pos + (1.0f - t) * tile);
         float f1 = std::min(1.0f, t + (p1 - pos) / tile);
-        out.push_back({pos, p1, t, f1});
+        if (p1 >= from) out.push_back({pos, p1, t, f1});
         pos = p1;
         t = f1 >= 1.0f - 1e-5f ? 0.0f : f1;
     }
@@ -100,9 +103,25 @@ void SpriteRenderer::Draw(DrawList& list) const {
     Vector2 tile = sprite->WorldSize();
     tile.x /= block.mainTexScale.x != 0 ? std::fabs(block.mainTexScale.x) : 1.0f;
     tile.y /= block.mainTexScale.y != 0 ? std::fabs(block.mainTexScale.y) : 1.0f;
+    // The view in the fill's own coordinates: the box around the cull rectangle mapped back.
+    constexpr float kAll = std::numeric_limits<float>::infinity();
+    float fromX = -kAll, toX = kAll, fromY = -kAll, toY = kAll;
+    const float det = m.a * m.d - m.b * m.c;
+    if (cull && std::isfinite(det) && std::fabs(det) > 1e-12f) {
+        const Affine2 back = m.Inverse();
+        const Vector2 c[4] = {back.Apply({cull->x, cull->y}), back.Apply({cull->x + cull->width, cull->y}),
+                              back.Apply({cull->x, cull->y + cull->height}),
+                              back.Apply({cull->x + cull->width, cull->y + cull->height})};
+        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (const Vector2& p : c) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        fromX = minX, toX = maxX, fromY = minY, toY = maxY;
+    }
     static thread_local std::vector<Span> xs, ys;
-    TileSpans(x0, s.x, tile.x, block.mainTexOffset.x, xs);
-    TileSpans(y0, s.y, tile.y, block.mainTexOffset.y, ys);
+    TileSpans(x0, s.x, tile.x, block.mainTexOffset.x, fromX, toX, xs);
+    TileSpans(y0, s.y, tile.y, block.mainTexOffset.y, fromY, toY, ys);
     for (const Span& sy : ys)
         for (const Span& sx : xs) emit(sx.p0, sy.p0, sx.p1, sy.p1, sx.f0, sy.f0, sx.f1, sy.f1);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "RenderTestSupport.h"
@@ -100,6 +101,55 @@ TEST(SpriteTiling, ALongFillSendsOnlyTheTilesInView) {
     list.SetCullRect(Rect{10.5f, 5, 2, 3});  // above the fill
     sr->Draw(list);
     EXPECT_TRUE(list.vertices().empty());
+}
+
+TEST(SpriteTiling, AFillTurnedScaledOrMirroredSendsExactlyItsTilesThatMeetTheView) {
+    // What the view's culling may leave out is only what would not overlap the view anyway.
+    struct Case {
+        const char* name;
+        float degrees;
+        Vector3 scale;
+        float offsetX;
+        Rect view;
+    };
+    const Case cases[] = {
+        {"plain, view in the middle", 0, {1, 1, 1}, 0, Rect{40.2f, -1, 6, 4}},
+        {"scrolled seams", 0, {1, 1, 1}, 0.37f, Rect{40.2f, -1, 6, 4}},
+        {"turned", 30, {1, 1, 1}, 0, Rect{30, 10, 8, 8}},
+        {"mirrored and squashed", 0, {-2, 0.5f, 1}, 0.25f, Rect{-90, -1, 10, 3}},
+        {"view past the end", 0, {1, 1, 1}, 0, Rect{130, -1, 5, 5}},
+    };
+    auto quads = [](const DrawList& list, const std::optional<Rect>& keepMeeting) {
+        std::set<std::pair<float, float>> out;  // each quad by its first corner
+        const auto& v = list.vertices();
+        for (size_t q = 0; q + 5 < v.size(); q += 6) {
+            float minX = v[q].position.x, maxX = minX, minY = v[q].position.y, maxY = minY;
+            for (size_t i = q; i < q + 6; ++i) {
+                minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+                minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+            }
+            if (keepMeeting && !keepMeeting->Overlaps(Rect{minX, minY, maxX - minX, maxY - minY})) continue;
+            out.insert({v[q].position.x, v[q].position.y});
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        test::RenderFixture f;
+        auto* sr = f.AddSprite("hills", test::SolidSprite({255, 255, 255, 255}), {0, 0, 0});
+        sr->pivot = Vector2{0, 0};
+        sr->drawMode = SpriteDrawMode::Tiled;
+        sr->size = {100, 2};
+        sr->transform().SetLocalEulerAngles({0, 0, c.degrees});
+        sr->transform().SetLocalScale(c.scale);
+        MaterialPropertyBlock block;
+        block.SetMainTextureScaleOffset({1, 1}, {c.offsetX, 0});
+        sr->SetPropertyBlock(block);
+        DrawList all, culled;
+        sr->Draw(all);
+        culled.SetCullRect(c.view);
+        sr->Draw(culled);
+        EXPECT_EQ(quads(culled, std::nullopt), quads(all, c.view)) << c.name;
+    }
 }
 
 }  // namespace
