@@ -4,7 +4,7 @@
 
 namespace rb::game {
 
-class E1 final : public RollingPatrol {
+class E1 : public RollingPatrol {
 public:
     static constexpr const char* kClass = "E1";
     void Start() override;

@@ -37,6 +37,7 @@
 #include "game/objects/AutoMoving.h"
 #include "game/objects/BossCoin.h"
 #include "game/objects/Coin.h"
+#include "game/prefabs/EnemyPrefabParts.h"
 #include "game/prefabs/PrefabRegistry.h"
 #include "game/services/SimpleAudio.h"
 
@@ -709,6 +710,27 @@ void RegisterEnemyPrefabs(PrefabRegistry& registry) {
                        {"attackRange", PropertyKind::Float}, {"damage", PropertyKind::Int},
                        {"onDefeated", PropertyKind::EventList}},
                       &BuildB1);
+}
+
+}  // namespace rb::game
+
+namespace rb::game {
+
+int EnemyLayer(const char* name) { return LayerOf(name); }
+AudioClipRef EnemyClip(const char* name) { return Clip(name); }
+SkeletonAnimation* EnemySkeleton(Scene& scene, GameObject* parent, const std::string& name, float scale) {
+    return Skeleton(scene, parent, name, scale);
+}
+void DressEnemy(Scene& scene, EnemyController& e, GameObject* body, Vector2 size, int damage) {
+    Dress(scene, e, body, size, damage);
+}
+GameObject* EnemyBurst(Scene& scene, GameObject* parent, const char* name, Color color, int count, float speed) {
+    return Burst(scene, parent, name, color, count, speed);
+}
+SimpleAudio* EnemySound(Scene& scene, GameObject* parent) { return Sound(scene, parent); }
+GameObject* BossCoinBurst(Scene& scene, GameObject* parent, int count) { return CoinBurst(scene, parent, count); }
+bool ReadEnemyHp(EnemyController& e, const MapObject& o, LoadContext& ctx, int defaultHp) {
+    return ReadEnemy(e, o, ctx, defaultHp);
 }
 
 }  // namespace rb::game

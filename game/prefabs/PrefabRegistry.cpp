@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/prefabs/BackgroundPrefab.h"
+#include "game/prefabs/BossPrefabs.h"
 #include "game/prefabs/EnemyPrefabs.h"
 #include "game/prefabs/LevelObjectPrefabs.h"
 #include "game/prefabs/LevelSupportPrefabs.h"
@@ -92,6 +93,7 @@ void RegisterGamePrefabs(PrefabRegistry& registry) {
     RegisterMovingPrefabs(registry);
     RegisterPickupPrefabs(registry);
     RegisterEnemyPrefabs(registry);
+    RegisterBossPrefabs(registry);
 }
 
 }  // namespace rb::game

@@ -255,6 +255,21 @@ void BakeEnemies(Atlas& a) {
         FillVertical(cr, h - 26, h, Hex("#ffb300"), Hex("#c67c00"), true);
         Stroke(cr, Hex("#5d3a00"), 3);
     }, 0.5, 1.0);
+    // where a pet or a missile comes down: a red ring with a bang on the floor, seen from afar
+    a.Add("boss/warning", 160, 80, [](cairo_t* cr, double w, double h) {
+        Ellipse(cr, w / 2, h * 0.72, w / 2 - 6, h * 0.24);
+        Fill(cr, {0.9, 0.1, 0.1, 0.35});
+        Ellipse(cr, w / 2, h * 0.72, w / 2 - 6, h * 0.24);
+        Stroke(cr, Hex("#d50000"), 5);
+        Ellipse(cr, w / 2, h * 0.72, w / 4, h * 0.12);
+        Stroke(cr, Hex("#ff5252"), 4);
+        RoundedRect(cr, w / 2 - 9, 4, 18, h * 0.42, 8);
+        Fill(cr, Hex("#ffeb3b"), true);
+        Stroke(cr, Hex("#b71c1c"), 3);
+        Circle(cr, w / 2, h * 0.56, 7);
+        Fill(cr, Hex("#ffeb3b"), true);
+        Stroke(cr, Hex("#b71c1c"), 3);
+    }, 0.5, 0.0);
     const struct {
         const char* name;
         FaceStyle face;
