@@ -20,6 +20,7 @@
 #include "game/enemies/Boss2Pet1.h"
 #include "game/enemies/Boss2Weapon.h"
 #include "game/level/GamePlayController.h"
+#include "game/level/LevelEffects.h"
 #include "game/objects/BossCoin.h"
 #include "game/services/Haptics.h"
 #include "game/services/SimpleAudio.h"
@@ -409,6 +410,9 @@ void Boss2::DamageToBoss(Collider2D* coll) {
         fx->SetActive(false);
         fx->SetActive(true);
     }
+    const Vector3 body = bossAnim ? bossAnim.Get()->transform().Position() : transform().Position();
+    const Vector2 at = coll->ClosestPoint({body.x, body.y});
+    LevelEffects::Spawn(LevelEffect::BossHit, {at.x, at.y, 0});
     PlaySound(gotDamageSound);
     if (_currentHp <= 0) {
         Die();
