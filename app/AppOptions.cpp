@@ -51,6 +51,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                                          "Deterministic run played by random input from this seed, tapping what is on screen")
                               ->type_name("SEED");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, preferences and logs (env ROLLBOUND_DATA_DIR)");
+    cli.add_option("--assets", o.assets, "Folder holding the game's content/ and assets/ (env ROLLBOUND_ASSETS)")
+        ->type_name("DIR");
+    cli.add_option("--map", o.map, "Play this Tiled map (.tmj) alone; the save is read, never written")
+        ->type_name("FILE");
     cli.add_flag("--verbose", o.verbose, "Log debug lines too");
     cli.add_flag("-f,--fullscreen", o.fullscreen, "Start in full screen");
     std::string geometry;
@@ -87,6 +91,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.dataDir.empty())
         if (const char* env = std::getenv("ROLLBOUND_DATA_DIR")) o.dataDir = env;
+    if (o.assets.empty())
+        if (const char* env = std::getenv("ROLLBOUND_ASSETS")) o.assets = env;
     return result;
 }
 

@@ -16,6 +16,8 @@ struct AppOptions {
     std::optional<uint64_t> seed;     // deterministic run with this seed
     std::optional<uint64_t> randomPlay;  // random input from this seed (soak runs)
     std::string dataDir;              // empty: the platform's per-user folder
+    std::string assets;               // empty: found beside the executable
+    std::string map;                  // play this Tiled map alone, leaving the save untouched
     bool verbose = false;
     bool fullscreen = false;
     int windowWidth = 1280, windowHeight = 720;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -11,8 +10,10 @@
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/SkeletonLibrary.h"
 #include "engine/anim/SkeletonRenderer.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -58,9 +59,9 @@ const Color kLabel = Color::FromRGBA8(236, 240, 255);
 const Color kCaption = Color::FromRGBA8(170, 184, 220);
 
 std::optional<json> ReadJson(const fs::path& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    json doc = json::parse(in, nullptr, false);
+    std::string text, error;
+    if (!ReadFileText(path.string(), text, error)) return std::nullopt;
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     return doc;
 }
@@ -112,10 +113,7 @@ void Paginate(std::vector<GalleryPage>& out, GalleryPage base, std::vector<Galle
 
 std::vector<fs::path> SortedFiles(const fs::path& folder, const char* extension) {
     std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == extension) files.push_back(it->path());
-    std::sort(files.begin(), files.end());
+    for (const std::string& name : AssetFiles::List(folder.string(), extension)) files.push_back(folder / name);
     return files;
 }
 
@@ -215,7 +213,7 @@ Rect Inset(const Rect& r, float left, float bottom, float right, float top) {
 }  // namespace
 
 GallerySources GallerySources::Default() {
-    return {AtlasLibrary::DefaultFolder(), std::string(RB_CONTENT_DIR) + "/catalogues/skins.json"};
+    return {AtlasLibrary::DefaultFolder(), AssetFiles::ContentPath("catalogues/skins.json")};
 }
 
 std::vector<std::string> GallerySkinNames(const std::string& catalogue) {

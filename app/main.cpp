@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -14,6 +15,8 @@
 
 #include "app/AppLog.h"
 #include "app/AppOptions.h"
+#include "app/AssetRoot.h"
+#include "app/Lifecycle.h"
 #include "app/WindowPrefs.h"
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
@@ -34,6 +37,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/sdk/NotificationManager.h"
+#include "game/data/GameDataManager.h"
 #include "game/level/LevelLoader.h"
 #include "game/services/AdManager.h"
 #include "game/services/ControlSettings.h"
@@ -107,18 +111,18 @@ int main(int argc, char** argv) {
     const app::AppOptions& options = parsed.options;
 
     std::string error;
+    if (!app::PrepareAssetRoot(options.assets, error)) {
+        std::fprintf(stderr, "rollbound: %s\n", error.c_str());
+        return 1;
+    }
     std::string dataDir = app::PrepareDataDir(options.dataDir, error);
     if (dataDir.empty()) {
         std::fprintf(stderr, "rollbound: %s\n", error.c_str());
         return 1;
     }
     app::StartFileLog(dataDir, options.verbose);
-    platform::Platform::Init(dataDir);  // save record, player prefs, remote-config cache, analytics
-    Log::Info(std::string("rollbound ") + app::Version() + ", data folder " + dataDir);
-    if (options.resetVideo) game::ControlSettings::ResetVideoSettings();
-    game::ControlSettings::ApplyScreenShake();
 
-    // A replay fixes the seed, frame time and first scene it was recorded with.
+    // A replay fixes the seed, frame time and first scene (or map) it was recorded with.
     std::optional<InputReplay> replay;
     if (!options.replay.empty()) {
         replay = InputReplay::Load(options.replay, error);
@@ -127,6 +131,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A map played on its own reads the player's save and settings but never writes them.
+    const std::string mapFile = !options.map.empty() ? options.map : replay ? replay->header.map : std::string();
+    if (mapFile.empty())
+        platform::Platform::Init(dataDir);  // save record, player prefs, remote-config cache, analytics
+    else
+        platform::Platform::InitReadOnly(dataDir);
+    Log::Info(std::string("rollbound ") + app::Version() + ", data folder " + dataDir + ", files from " +
+              (AssetFiles::Root().empty() ? std::string("the package") : AssetFiles::Root()));
+    if (options.resetVideo) game::ControlSettings::ResetVideoSettings();
+    game::ControlSettings::ApplyScreenShake();
     EngineSettings settings;
     if (options.seed) {
         settings.deterministic = true;
@@ -215,6 +229,22 @@ int main(int argc, char** argv) {
     game::RegisterGameScenes(engine, sceneOptions);
     std::string firstScene = options.scene.empty() ? std::string(game::kSplashScene) : options.scene;
     if (replay && options.scene.empty() && !replay->header.scene.empty()) firstScene = replay->header.scene;
+    // A map that cannot be built says why on one line and ends the run with a failure.
+    bool mapFailed = false;
+    if (!mapFile.empty()) {
+        firstScene = std::string(game::kMapScene);
+        engine.scenes().Register(game::kMapScene, [&engine, &mapFailed, mapFile, sceneOptions](Scene& s) {
+            if (!game::GameDataManager::Instance()) {
+                game::BuildLongLivedObjects(s, sceneOptions);
+                if (game::GameDataManager* data = game::GameDataManager::Instance()) data->LoadUserData();
+            }
+            game::BuildLevelSceneFromMap(s, mapFile, [&engine, &mapFailed](const std::string& why) {
+                std::fprintf(stderr, "rollbound: %s\n", why.c_str());
+                mapFailed = true;
+                engine.Quit();
+            });
+        });
+    }
     engine.scenes().Register("Demo", app::BuildDemoScene);
     app::RegisterGalleryScenes(engine.scenes());
     app::RegisterPlaygroundScene(engine.scenes());
@@ -233,6 +263,12 @@ int main(int argc, char** argv) {
     engine.scenes().sceneLoaded.Add([&input](Scene& scene) { input.SceneStarted(scene.name()); });
     if (!options.record.empty()) {
         ReplayHeader header{settings.seed, firstScene, settings.frameTime};
+        if (!mapFile.empty()) {
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            const fs::path from = fs::absolute(options.record, ec).parent_path();
+            header.map = fs::absolute(mapFile, ec).lexically_relative(from).generic_string();
+        }
         if (!input.StartRecording(options.record, header, error)) {
             std::fprintf(stderr, "rollbound: %s\n", error.c_str());
             return 1;
@@ -275,6 +311,7 @@ int main(int argc, char** argv) {
                 pacing.refreshHz = device->refreshRate();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 if (auto* reminders = game::MobileNotification::Instance()) reminders->OnApplicationFocus(true);
+            if (app::HandleLifecycleEvent(e, engine, input)) continue;
             feeder->Feed(&e);
         }
         if (randomPlayer) randomPlayer->Step();
@@ -296,7 +333,7 @@ int main(int argc, char** argv) {
         if (app::LoopWaits(pacing, took)) std::this_thread::sleep_until(deadline.Next(now, app::FrameInterval(pacing)));
     }
 
-    int status = 0;
+    int status = mapFailed ? 1 : 0;
     if (!options.screenshot.empty()) {
         // Drawn once more without presenting, so a window's back buffer still holds the frame.
         renderer.present = false;

@@ -35,8 +35,6 @@ function(rb_module name)
   add_library(rb_${name} STATIC ${srcs})
   target_include_directories(rb_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(rb_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
-  target_compile_definitions(rb_${name} PRIVATE RB_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
-    RB_BUILD_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
   rb_apply_flags(rb_${name})
 endfunction()
 
@@ -48,6 +46,7 @@ function(rb_test name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  # Tests find their fixtures by these; the game itself finds its files at run time.
   target_compile_definitions(test_${name} PRIVATE RB_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
     RB_BUILD_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace rb {
@@ -401,14 +401,12 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Skeleton " + Quoted(path) + ": the file cannot be opened");
+    std::string text, error;
+    if (!ReadFileText(path, text, error)) {
+        Log::Error("Skeleton " + Quoted(path) + ": the file cannot be opened (" + error + ")");
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    return Parse(text, path);
 }
 
 }  // namespace rb

@@ -1,12 +1,13 @@
 #include "engine/anim/SkeletonLibrary.h"
 
 #include "engine/anim/SkeletonData.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
 
 namespace rb {
 
 SkeletonLibrary& SkeletonLibrary::Default() {
-    static SkeletonLibrary library(std::string(RB_CONTENT_DIR) + "/skeletons");
+    static SkeletonLibrary library(AssetFiles::ContentPath("skeletons"));
     return library;
 }
 

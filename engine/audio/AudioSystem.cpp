@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
 
 namespace rb {
@@ -30,7 +31,7 @@ bool AudioSystem::OpenDevice(bool wantSound) {
     return false;
 }
 
-std::string AudioSystem::DefaultContentDirectory() { return std::string(RB_CONTENT_DIR) + "/audio"; }
+std::string AudioSystem::DefaultContentDirectory() { return AssetFiles::ContentPath("audio"); }
 
 ClipLoadReport AudioSystem::LoadContent(const std::string& directory) {
     ClipLoadReport report = clips_.LoadDirectory(directory);

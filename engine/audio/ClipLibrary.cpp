@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
 #include "engine/audio/ClipSynthesizer.h"
+#include "engine/core/AssetFiles.h"
+#include "engine/core/FileText.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
@@ -264,32 +264,26 @@ ClipLoadReport ClipLibrary::LoadText(std::string_view text, const std::string& s
 }
 
 ClipLoadReport ClipLibrary::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!ReadFileText(path, text, error)) {
         ClipLoadReport report;
-        report.errors.push_back("Sound description " + path + ": cannot be read");
+        report.errors.push_back("Sound description " + path + ": cannot be read (" + error + ")");
         Log::Error(report.errors.back());
         return report;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return LoadText(s.str(), path);
+    return LoadText(text, path);
 }
 
 ClipLoadReport ClipLibrary::LoadDirectory(const std::string& directory) {
     ClipLoadReport total;
-    std::error_code ec;
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(directory, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
-    if (ec) {
-        total.errors.push_back("Sound descriptions: cannot list " + directory + " (" + ec.message() + ")");
+    std::vector<std::string> files = AssetFiles::List(directory, ".json");
+    if (files.empty()) {
+        total.errors.push_back("Sound descriptions: none in " + directory);
         Log::Error(total.errors.back());
         return total;
     }
-    std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        ClipLoadReport r = LoadFile(f);
+        ClipLoadReport r = LoadFile(directory + "/" + f);
         total.loaded += r.loaded;
         total.errors.insert(total.errors.end(), r.errors.begin(), r.errors.end());
     }

@@ -1,10 +1,11 @@
 #include "engine/camera/CameraConfig.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AssetFiles.h"
+#include "engine/core/FileText.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
@@ -135,14 +136,12 @@ bool CameraConfig::Parse(const std::string& text, CameraConfigData& out, std::st
 }
 
 bool CameraConfig::LoadFile(const std::string& path, CameraConfigData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::string text, readError;
+    if (!ReadFileText(path, text, readError)) {
+        error = "cannot open " + path + " (" + readError + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str(), out, error)) {
+    if (!Parse(text, out, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -155,7 +154,7 @@ const CameraConfigData& CameraConfig::Get() {
         s.loaded = true;
         std::string error;
         CameraConfigData d;
-        if (LoadFile(std::string(RB_CONTENT_DIR) + "/config/camera.json", d, error)) s.data = std::move(d);
+        if (LoadFile(AssetFiles::ContentPath("config/camera.json"), d, error)) s.data = std::move(d);
         else Log::Error("camera config: " + error + "; using the built-in presets");
     }
     return s.data;

@@ -39,7 +39,7 @@ struct CameraConfigData {
 
 class CameraConfig {
 public:
-    // Loaded on first use from RB_CONTENT_DIR/config/camera.json.
+    // Loaded on first use from content/config/camera.json.
     static const CameraConfigData& Get();
     // Parses a document; false with `error` (naming the entry) when it is not usable.
     static bool Parse(const std::string& json, CameraConfigData& out, std::string& error);

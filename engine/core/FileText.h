@@ -9,7 +9,10 @@ namespace rb {
 
 // Bigger than any content file we ship (maps are about 10 kB, the largest skeleton 40 kB).
 inline constexpr size_t kMaxContentFileBytes = 4u << 20;
+// Pictures and fonts (a colour emoji font is about 10 MB).
+inline constexpr size_t kMaxBinaryAssetBytes = 64u << 20;
 
+// Reads through the installed asset source (engine/core/AssetFiles.h).
 // False with `error` ("cannot open: ...", "not a regular file", "larger than ...") when the file
 // cannot be read whole within `maxBytes`.
 bool ReadFileText(const std::string& path, std::string& out, std::string& error,

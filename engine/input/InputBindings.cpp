@@ -2,10 +2,11 @@
 #include "engine/input/Pointer.h"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AssetFiles.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace rb {
@@ -111,21 +112,19 @@ std::optional<InputBindings> InputBindings::Parse(const std::string& text, std::
 }
 
 std::optional<InputBindings> InputBindings::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open '" + path + "'";
+    std::string text, readError;
+    if (!ReadFileText(path, text, readError)) {
+        error = "cannot open '" + path + "' (" + readError + ")";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto b = Parse(text.str(), error);
+    auto b = Parse(text, error);
     if (!b) error = path + ": " + error;
     return b;
 }
 
 InputBindings InputBindings::FromContent() {
     std::string error;
-    if (auto b = LoadFile(std::string(RB_CONTENT_DIR) + "/config/input.json", error)) return *b;
+    if (auto b = LoadFile(AssetFiles::ContentPath("config/input.json"), error)) return *b;
     Log::Error("input: " + error + "; using the built-in bindings");
     return {};
 }

@@ -59,7 +59,7 @@ struct InputBindings {
     // their defaults; anything malformed gives nullopt and an error naming the field.
     static std::optional<InputBindings> Parse(const std::string& jsonText, std::string& error);
     static std::optional<InputBindings> LoadFile(const std::string& path, std::string& error);
-    // RB_CONTENT_DIR/config/input.json, or the defaults above (with a log line) when it is
+    // content/config/input.json, or the defaults above (with a log line) when it is
     // missing or damaged.
     static InputBindings FromContent();
 };

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <filesystem>
 #include <istream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/FileText.h"
 
 namespace rb {
 namespace {
@@ -94,6 +98,7 @@ std::string InputReplay::HeaderLine(const ReplayHeader& header, int version) {
               {"scene", header.scene},
               {"frame_time", header.frameTime}};
     if (header.frames > 0) j["frames"] = header.frames;
+    if (!header.map.empty()) j["map"] = header.map;
     return j.dump();
 }
 
@@ -153,6 +158,15 @@ std::optional<InputReplay> InputReplay::Parse(std::istream& in, std::string& err
                     return fail("frames must be a whole number from 1 to " + std::to_string(kMaxFrames));
                 replay.header.frames = static_cast<int>(frames);
             }
+            if (j.contains("map")) {
+                // Only a map beside the replay or below it: a replay is no way to read other files.
+                std::string map;
+                const bool plain = Read(j, "map", map) && !map.empty() && map.front() != '/' &&
+                                   map.find("..") == std::string::npos && map.find('\\') == std::string::npos &&
+                                   map.size() > 4 && map.compare(map.size() - 4, 4, ".tmj") == 0;
+                if (!plain) return fail("map must name a .tmj file beside the replay or below it");
+                replay.header.map = map;
+            }
             haveHeader = true;
             continue;
         }
@@ -184,12 +198,15 @@ std::optional<InputReplay> InputReplay::Parse(std::istream& in, std::string& err
 }
 
 std::optional<InputReplay> InputReplay::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open replay '" + path + "'";
+    std::string text, readError;
+    if (!ReadFileText(path, text, readError, kMaxBinaryAssetBytes)) {
+        error = "cannot open replay '" + path + "' (" + readError + ")";
         return std::nullopt;
     }
+    std::istringstream in(text);
     auto r = Parse(in, error);
+    if (r && !r->header.map.empty())
+        r->header.map = (std::filesystem::path(path).parent_path() / r->header.map).string();
     if (!r) error = path + ": " + error;
     return r;
 }

@@ -22,6 +22,9 @@ struct ReplayHeader {
     float frameTime = 1.0f / 60.0f;  // s
     // Frames a run of this replay may take to reach its end (a level's win); 0: not said.
     int frames = 0;
+    // A Tiled map the replay plays instead of a scene (as --map does): a .tmj path below the
+    // replay's own folder; Load makes it a path from where the game runs. Empty: none.
+    std::string map = {};
     bool operator==(const ReplayHeader&) const = default;
 };
 

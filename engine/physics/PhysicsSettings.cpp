@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetFiles.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace rb {
@@ -32,9 +34,7 @@ PhysicsSettings& PhysicsSettings::Global() {
     static PhysicsSettings settings = [] {
         PhysicsSettings s;
         s.ResetToDefaults();
-#ifdef RB_CONTENT_DIR
-        s.LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
-#endif
+        s.LoadFromFile(AssetFiles::ContentPath("config/physics_layers.json"));
         return s;
     }();
     return settings;
@@ -48,11 +48,9 @@ void PhysicsSettings::ResetToDefaults() {
 }
 
 bool PhysicsSettings::LoadFromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return Fail(path, "cannot be opened");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return LoadFromJson(buffer.str(), path);
+    std::string text, error;
+    if (!ReadFileText(path, text, error)) return Fail(path, "cannot be opened (" + error + ")");
+    return LoadFromJson(text, path);
 }
 
 bool PhysicsSettings::LoadFromJson(std::string_view text, const std::string& source) {

@@ -118,6 +118,7 @@ std::string KeyValueStore::BackupPathFor(std::string_view key) const { return Pa
 bool KeyValueStore::HasKey(std::string_view key) const {
     if (!IsValidKey(key)) return false;
     if (inMemory()) return memory_.find(key) != memory_.end();
+    if (readOnly_ && memory_.find(key) != memory_.end()) return true;
     return fs_->Exists(PathFor(key)) || fs_->Exists(BackupPathFor(key));
 }
 
@@ -141,7 +142,7 @@ LoadResult KeyValueStore::Load(std::string_view key, const DocumentCheck& check)
         Log::Error("save: refused to load the key '" + std::string(key) + "' (not a plain name)");
         return result;
     }
-    if (inMemory()) {
+    if (inMemory() || (readOnly_ && memory_.count(key))) {
         auto it = memory_.find(key);
         if (it != memory_.end()) {
             std::string why = check ? check(it->second) : std::string();
@@ -173,6 +174,8 @@ LoadResult KeyValueStore::Load(std::string_view key, const DocumentCheck& check)
                           (result.setAside.empty() ? " (the main file is missing)" : ""));
             return result;
         }
+        // A read-only run leaves the player's files exactly as they are, damaged or not.
+        if (readOnly_) continue;
         std::string moved = SetAside(paths[i], why, key);
         if (!moved.empty()) result.setAside.push_back(moved);
     }
@@ -197,7 +200,7 @@ bool KeyValueStore::Save(std::string_view key, std::string_view document) {
         return false;
     }
     std::string compact = data.dump();
-    if (inMemory()) {
+    if (inMemory() || readOnly_) {
         memory_[std::string(key)] = std::move(compact);
         return true;
     }

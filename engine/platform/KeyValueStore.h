@@ -46,6 +46,10 @@ public:
 
     const std::string& folder() const { return folder_; }
     bool inMemory() const { return folder_.empty(); }
+    // Reads the folder's records but keeps every change in memory, and sets no damaged file
+    // aside: a run that must leave the player's progress as it found it (a map from the command line).
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool readOnly() const { return readOnly_; }
 
     // A stored file (or its backup) exists for the key; says nothing of whether it is readable.
     bool HasKey(std::string_view key) const;
@@ -67,6 +71,7 @@ private:
     std::shared_ptr<const IClock> clock_;
     std::shared_ptr<IFileSystem> fs_;
     std::map<std::string, std::string, std::less<>> memory_;
+    bool readOnly_ = false;
 };
 
 }  // namespace rb::platform

@@ -21,6 +21,13 @@ void Platform::Init(const std::string& dataDir, std::shared_ptr<const IClock> cl
     PlayerPrefs::Open(State().saves);
 }
 
+void Platform::InitReadOnly(const std::string& dataDir) {
+    State().dataDir = dataDir;
+    State().saves = std::make_shared<KeyValueStore>(dataDir);
+    State().saves->SetReadOnly(true);
+    PlayerPrefs::Open(State().saves);
+}
+
 void Platform::Shutdown() {
     PlayerPrefs::Close();
     State().dataDir.clear();

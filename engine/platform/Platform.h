@@ -17,6 +17,8 @@ class Platform {
 public:
     // Opens the save service and the player preferences over `dataDir` (which must exist).
     static void Init(const std::string& dataDir, std::shared_ptr<const IClock> clock = nullptr);
+    // The same, but the saves are read from the folder and never written to it.
+    static void InitReadOnly(const std::string& dataDir);
     // Back to memory-only storage.
     static void Shutdown();
 

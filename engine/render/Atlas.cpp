@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AssetFiles.h"
 #include "engine/core/FileText.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/core/JsonValue.h"
@@ -121,18 +122,15 @@ AtlasLibrary& AtlasLibrary::Get() {
     return library;
 }
 
-std::string AtlasLibrary::DefaultFolder() { return std::string(RB_BUILD_ASSET_DIR) + "/atlases"; }
+std::string AtlasLibrary::DefaultFolder() { return AssetFiles::BakedPath("atlases"); }
 
 int AtlasLibrary::LoadFolder(const std::string& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        Log::Warn("atlases: no folder " + folder);
+    std::vector<std::filesystem::path> files;
+    for (const std::string& name : AssetFiles::List(folder, ".json")) files.push_back(std::filesystem::path(folder) / name);
+    if (files.empty()) {
+        Log::Warn("atlases: none in " + folder);
         return 0;
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
     // Decoding the pictures is most of start-up: decode them side by side, then add them in
     // name order so lookups do not depend on which thread finished first. The first one is
     // decoded here so the picture decoders are set up before any thread uses them.

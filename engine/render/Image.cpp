@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/core/FileText.h"
+
 namespace rb {
 
 Rgba8 Rgba8::FromColor(Color c) {
@@ -17,7 +19,12 @@ Image::Image(int width, int height, Rgba8 fill)
       pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
 std::optional<Image> Image::Load(const std::string& path, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string bytes, readError;
+    if (!ReadFileText(path, bytes, readError, kMaxBinaryAssetBytes)) {
+        error = "cannot read picture " + path + ": " + readError;
+        return std::nullopt;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) {
         error = "cannot read picture " + path + ": " + IMG_GetError();
         return std::nullopt;

@@ -3,13 +3,15 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/AssetFiles.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -109,6 +111,8 @@ struct TextRasterizer::Impl {
     bool available = false;
     std::string regularPath, boldPath, emojiPath;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    // A font reads its file while it is open, so the bytes stay for the whole run.
+    std::map<std::string, std::string> fontFiles;
     TTF_Font* emojiFont = nullptr;
     struct Cached {
         TextImage image;
@@ -127,17 +131,30 @@ struct TextRasterizer::Impl {
         std::string folder = FontFolder();
         regularPath = folder + "/DejaVuSans.ttf";
         boldPath = folder + "/DejaVuSans-Bold.ttf";
-        std::error_code ec;
-        if (!std::filesystem::exists(boldPath, ec)) boldPath = regularPath;
-        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-            if (e.path().filename().string().rfind("emoji-", 0) == 0) emojiPath = e.path().string();
-        TTF_Font* probe = TTF_OpenFont(regularPath.c_str(), 16);
+        const std::vector<std::string> files = AssetFiles::List(folder);
+        if (std::find(files.begin(), files.end(), "DejaVuSans-Bold.ttf") == files.end()) boldPath = regularPath;
+        for (const std::string& name : files)
+            if (name.rfind("emoji-", 0) == 0) emojiPath = folder + "/" + name;
+        std::string why;
+        TTF_Font* probe = Open(regularPath, 16, why);
         if (!probe) {
-            Log::Error("text: cannot open font " + regularPath + ": " + TTF_GetError());
+            Log::Error("text: cannot open font " + regularPath + ": " + why);
             return;
         }
         fonts[{16, false}] = probe;
         available = true;
+    }
+
+    TTF_Font* Open(const std::string& path, int size, std::string& why) {
+        auto it = fontFiles.find(path);
+        if (it == fontFiles.end()) {
+            std::string bytes;
+            if (!ReadFileText(path, bytes, why, kMaxBinaryAssetBytes)) return nullptr;
+            it = fontFiles.emplace(path, std::move(bytes)).first;
+        }
+        TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size())), 1, size);
+        if (!f) why = TTF_GetError();
+        return f;
     }
 
     TTF_Font* Font(int size, bool bold) {
@@ -145,8 +162,9 @@ struct TextRasterizer::Impl {
         auto key = std::make_pair(size, bold);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont((bold ? boldPath : regularPath).c_str(), size);
-        if (!f) f = TTF_OpenFont(regularPath.c_str(), size);
+        std::string why;
+        TTF_Font* f = Open(bold ? boldPath : regularPath, size, why);
+        if (!f) f = Open(regularPath, size, why);
         fonts[key] = f;
         return f;
     }
@@ -154,7 +172,8 @@ struct TextRasterizer::Impl {
     TTF_Font* Emoji(int size) {
         if (emojiPath.empty()) return nullptr;
         if (!emojiFont) {
-            emojiFont = TTF_OpenFont(emojiPath.c_str(), size);
+            std::string why;
+            emojiFont = Open(emojiPath, size, why);
             if (!emojiFont) emojiPath.clear();
         }
         if (emojiFont) TTF_SetFontSize(emojiFont, size);
@@ -245,7 +264,7 @@ TextRasterizer& TextRasterizer::Get() {
 
 std::string TextRasterizer::FontFolder() {
     if (const char* env = std::getenv("RB_FONT_DIR"); env && *env) return env;
-    return RB_FONT_DIR;
+    return AssetFiles::BakedPath("fonts");
 }
 
 bool TextRasterizer::Available() {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/AssetFiles.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/FileText.h"
 #include "engine/core/JsonDepth.h"
@@ -15,9 +16,6 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/KeyValueStore.h"
 
-#ifndef RB_CONTENT_DIR
-#define RB_CONTENT_DIR "content"
-#endif
 
 namespace rb::sdk {
 namespace {
@@ -137,7 +135,7 @@ RemoteConfigBackend::~RemoteConfigBackend() {
 
 std::string RemoteConfigBackend::DefaultSource() {
     if (const char* env = std::getenv("ROLLBOUND_REMOTE_CONFIG"); env && *env) return env;
-    return std::string(RB_CONTENT_DIR) + "/config/remote_config.json";
+    return AssetFiles::ContentPath("config/remote_config.json");
 }
 
 void RemoteConfigBackend::SetDefaults(std::map<std::string, ConfigValue> defaults) {

@@ -1,11 +1,12 @@
 #include "game/ball/BallTuning.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetFiles.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace rb::game {
@@ -61,19 +62,12 @@ struct Reader {
 
 }  // namespace
 
-std::string BallTuning::DefaultPath() { return std::string(RB_CONTENT_DIR) + "/ball/ball.json"; }
+std::string BallTuning::DefaultPath() { return AssetFiles::ContentPath("ball/ball.json"); }
 
 bool BallTuning::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warn(path + ": cannot be opened; the ball keeps its built-in tuning");
-        return false;
-    }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        Log::Warn(path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes; the ball keeps its built-in tuning");
+    std::string text, error;
+    if (!ReadFileText(path, text, error, kMaxFileBytes)) {
+        Log::Warn(path + ": " + error + "; the ball keeps its built-in tuning");
         return false;
     }
     return LoadFromJson(text, path);

@@ -7,13 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FileText.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/Log.h"
 
-#ifndef RB_CONTENT_DIR
-#define RB_CONTENT_DIR "content"
-#endif
 
 namespace rb::game {
 namespace {
@@ -25,14 +24,12 @@ class FileReader {
 public:
     FileReader(const std::string& folder, const char* file, std::vector<std::string>& errors)
         : file_(file), errors_(errors) {
-        std::ifstream in(std::filesystem::path(folder) / file, std::ios::binary);
-        if (!in) {
+        std::string text, error;
+        if (!ReadFileText((std::filesystem::path(folder) / file).string(), text, error)) {
             Problem("", "cannot open the file");
             return;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        root_ = Json::parse(ss.str(), nullptr, false);
+        root_ = Json::parse(text, nullptr, false);
         if (root_.is_discarded() || !root_.is_object()) {
             Problem("", "not a JSON object");
             root_ = Json();
@@ -288,7 +285,7 @@ std::unique_ptr<CatalogueStore> CatalogueStore::LoadFrom(const std::string& fold
 }
 
 CatalogueStore& CatalogueStore::Default() {
-    static const std::unique_ptr<CatalogueStore> store = LoadFrom(std::string(RB_CONTENT_DIR) + "/catalogues");
+    static const std::unique_ptr<CatalogueStore> store = LoadFrom(AssetFiles::ContentPath("catalogues"));
     return *store;
 }
 

@@ -82,6 +82,8 @@ public:
 
     // --- Record ---
     void LoadUserData();
+    // Writes the record out again (the phone leaving the game: it may be stopped unseen).
+    void FlushSave() { SaveData(); }
     bool IsLoaded() const { return _userData.has_value(); }
     const UserData& userData();  // loads the record first if nobody has
     void RemoteConfigLoaded();

@@ -1,9 +1,10 @@
 #include "game/level/LevelLoader.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <regex>
 #include <set>
 
+#include "engine/core/AssetFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -189,22 +190,23 @@ LevelLoadResult LevelLoader::Load(Scene& scene, const std::string& path, const P
     return result;
 }
 
-std::string LevelLoader::LevelFolder() { return std::string(RB_CONTENT_DIR) + "/levels"; }
+std::string LevelLoader::LevelFolder() { return AssetFiles::ContentPath("levels"); }
 
 std::string LevelLoader::LevelPath(int level, const std::string& folder) {
     return folder + "/level_" + std::to_string(level) + ".tmj";
 }
 
 int CountShippedLevels(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
+    const std::vector<std::string> names = AssetFiles::List(folder, ".tmj");
+    auto has = [&names](int level) {
+        return std::binary_search(names.begin(), names.end(), "level_" + std::to_string(level) + ".tmj");
+    };
     int count = 0;
-    while (fs::is_regular_file(LevelLoader::LevelPath(count + 1, folder), ec)) ++count;
+    while (has(count + 1)) ++count;
     // Report maps that the count leaves out, so a gap in the numbering is not silent.
     static const std::regex levelName(R"(level_(\d+)\.tmj)");
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (const std::string& name : names) {
         std::smatch m;
-        const std::string name = it->path().filename().string();
         if (std::regex_match(name, m, levelName) && (m[1].str().size() > 6 || std::stoi(m[1].str()) > count))
             Log::Warn("Levels: " + name + " follows a missing level and is not counted (levels 1.." +
                       std::to_string(count) + " ship)");

@@ -420,9 +420,16 @@ Routine WatchPauseKey(WeakRef<GamePlayController> level, WeakRef<PopupPause> pau
 
 void BuildLevelScene(Scene& scene, int level) { BuildLevelSceneFromMap(scene, LevelLoader::LevelPath(level)); }
 
-void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) {
+void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath) { BuildLevelSceneFromMap(scene, mapPath, {}); }
+
+void BuildLevelSceneFromMap(Scene& scene, const std::string& mapPath,
+                            const std::function<void(const std::string& error)>& onFail) {
     LevelLoadResult map = LevelLoader::Load(scene, mapPath);
     GameObject* startMarker = map.startLevel.Get();
+    if (onFail && (!map.ok() || !startMarker)) {
+        onFail(map.ok() ? mapPath + ": the start marker is gone" : map.error);
+        return;
+    }
     if (!map.ok() || !startMarker) {
         // The loader has logged why it failed; the menu is the only sound place to go.
         if (map.ok()) Log::Error("Level load failed: " + mapPath + ": the start marker is gone");

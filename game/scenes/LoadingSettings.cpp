@@ -1,11 +1,12 @@
 #include "game/scenes/LoadingSettings.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetFiles.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "game/data/Loading.h"
 
@@ -26,24 +27,14 @@ void ReadSprite(const Json& sprites, const char* key, std::string& out, const st
 }  // namespace
 
 std::string LoadingSettings::DefaultPath() {
-#ifdef RB_CONTENT_DIR
-    return std::string(RB_CONTENT_DIR) + "/config/loading.json";
-#else
-    return "content/config/loading.json";
-#endif
+    return AssetFiles::ContentPath("config/loading.json");
 }
 
 LoadingSettings LoadingSettings::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warn(path + ": cannot be read; the loading screen keeps its defaults");
-        return {};
-    }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        Log::Warn(path + ": larger than 64 KiB; the loading screen keeps its defaults");
+    std::string text, error;
+    if (!ReadFileText(path, text, error, kMaxFileBytes)) {
+        Log::Warn(path + ": " + (error.rfind("larger", 0) == 0 ? std::string("larger than 64 KiB") : "cannot be read (" + error + ")") +
+                  "; the loading screen keeps its defaults");
         return {};
     }
     return FromText(text, path);

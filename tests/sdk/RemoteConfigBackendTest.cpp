@@ -229,8 +229,9 @@ TEST_F(RemoteConfigBackendTest, CanceledAndAbandonedFetchesReportNothingHarmful)
 
 TEST_F(RemoteConfigBackendTest, TheSourceDefaultsToTheShippedFileUnlessTheEnvironmentSaysOtherwise) {
     ::unsetenv("ROLLBOUND_REMOTE_CONFIG");
-    EXPECT_EQ(RemoteConfigBackend::DefaultSource(), std::string(RB_CONTENT_DIR) + "/config/remote_config.json");
-    EXPECT_TRUE(std::filesystem::exists(RemoteConfigBackend::DefaultSource()));
+    EXPECT_TRUE(std::filesystem::equivalent(RemoteConfigBackend::DefaultSource(),
+                                            std::string(RB_CONTENT_DIR) + "/config/remote_config.json"))
+        << RemoteConfigBackend::DefaultSource();
     ::setenv("ROLLBOUND_REMOTE_CONFIG", "/tmp/other.json", 1);
     EXPECT_EQ(RemoteConfigBackend::DefaultSource(), "/tmp/other.json");
     ::unsetenv("ROLLBOUND_REMOTE_CONFIG");
