@@ -127,7 +127,9 @@ bool IsRoot(const std::string& folder) {
 
 std::string FindRoot(const std::string& executableFolder) {
     if (executableFolder.empty()) return {};
-    fs::path dir(executableFolder);
+    // SDL gives the folder with a trailing slash, whose parent would be the folder itself.
+    fs::path dir = fs::path(executableFolder).lexically_normal();
+    if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();
     std::vector<fs::path> candidates{dir.parent_path() / "share" / "rollbound", dir};
     for (int up = 0; up < 3 && dir.has_parent_path() && dir.parent_path() != dir; ++up)
         candidates.push_back(dir = dir.parent_path());

@@ -46,6 +46,7 @@ TEST_F(AssetFilesTest, FindsTheRootOfAnInstallOrABuildTreeFromTheExecutablesFold
     };
     const Case cases[] = {
         {"installed", dir / "prefix" / "bin", dir / "prefix" / "share" / "rollbound"},
+        {"installed, as SDL names the folder", (dir / "prefix" / "bin").string() + "/", dir / "prefix" / "share" / "rollbound"},
         {"the game in the build tree", dir / "build" / "app", dir / "build"},
         {"a test two folders down", dir / "build" / "tests" / "game", dir / "build"},
         {"nothing near", dir / "lonely" / "bin", {}},

@@ -454,6 +454,15 @@ void Wing(cairo_t* cr, double w, double h, bool left) {
 
 }  // namespace
 
+void DrawIconBall(cairo_t* cr) {
+    cairo_save(cr);
+    BallBody(cr, "plain", Hex("#E53935"));
+    cairo_restore(cr);
+    cairo_translate(cr, kBallPx / 2.0, kBallPx / 2.0);
+    cairo_scale(cr, 1.15, 1.15);
+    DrawFace(cr, kMoods[1].face);
+}
+
 void BakeBall(Atlas& atlas) {
     atlas.Add("ball/body", kBallPx, kBallPx, [](cairo_t* cr, double, double) { BallBody(cr, "plain", Hex("#E53935")); });
     atlas.Add("ball/shadow", 128, 32, [](cairo_t* cr, double w, double h) { SoftShadow(cr, w / 2, h / 2, w * 0.45, h * 0.4, 0.35); });

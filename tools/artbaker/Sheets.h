@@ -1,5 +1,9 @@
 #pragma once
 // One function per atlas. Region names are the contract with the skeleton files and the game.
+#include <string>
+
+typedef struct _cairo cairo_t;
+
 namespace art {
 
 class Atlas;
@@ -17,5 +21,11 @@ void BakeEffects(Atlas& atlas);
 void BakeUi(Atlas& atlas);
 void BakeDevices(Atlas& atlas);
 void BakePickups(Atlas& atlas);
+
+// The smiling ball on a 128 px square, for the desktop icon.
+void DrawIconBall(cairo_t* cr);
+// The desktop icon in the usual hicolor sizes: <out>/<n>x<n>/apps/<name>.png. False when a
+// file cannot be written.
+bool BakeIcons(const std::string& out, const std::string& name);
 
 }  // namespace art

@@ -1,5 +1,6 @@
 // artbaker: draws the game's sprites with Cairo and writes them as atlases.
-//   artbaker --out <directory>
+//   artbaker --out <directory>            the atlases
+//   artbaker --icons <directory> <name>   the desktop icon in the hicolor sizes
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -13,6 +14,12 @@
 
 int main(int argc, char** argv) {
     std::string out;
+    if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
+        const bool ok = art::BakeIcons(argv[2], argv[3]);
+        cairo_debug_reset_static_data();
+        FcFini();
+        return ok ? 0 : 1;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
         else {
