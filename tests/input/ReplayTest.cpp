@@ -128,6 +128,15 @@ TEST(InputReplay, MalformedFilesAreRefusedWithTheLine) {
          "frames"},
         {"frame limit as text", R"({"replay":"rollbound-input","version":1,"seed":1,"scene":"","frame_time":0.01,"frames":"9"})",
          "frames"},
+        // A replay may name a map beside it or below it, and nothing else.
+        {"map above the replay", R"({"replay":"rollbound-input","version":1,"seed":1,"scene":"","frame_time":0.01,"map":"../x.tmj"})",
+         "map must name"},
+        {"map by absolute path", R"({"replay":"rollbound-input","version":1,"seed":1,"scene":"","frame_time":0.01,"map":"/etc/x.tmj"})",
+         "map must name"},
+        {"map that is no map", R"({"replay":"rollbound-input","version":1,"seed":1,"scene":"","frame_time":0.01,"map":"save.json"})",
+         "map must name"},
+        {"map as a number", R"({"replay":"rollbound-input","version":1,"seed":1,"scene":"","frame_time":0.01,"map":7})",
+         "map must name"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
@@ -141,6 +150,24 @@ TEST(InputReplay, MalformedFilesAreRefusedWithTheLine) {
     ASSERT_TRUE(r) << error;
     ASSERT_EQ(r->events.size(), 1u);
     EXPECT_EQ(r->events[0], (StampedInputEvent{2, InputEvent::Gamepad(true)}));
+}
+
+TEST(InputReplay, AMapNamedInTheHeaderIsFoundBesideTheReplayAndWrittenBack) {
+    const auto dir = std::filesystem::temp_directory_path() / ("rb_replay_map_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "maps");
+    const std::string path = (dir / "run.replay").string();
+    InputReplay replay;
+    replay.header.scene = "Map";
+    replay.header.map = "maps/my level.tmj";
+    std::string error;
+    ASSERT_TRUE(replay.Save(path, error)) << error;
+    auto loaded = InputReplay::Load(path, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->header.map, (dir / "maps/my level.tmj").string());
+    replay.header.map.clear();
+    ASSERT_TRUE(replay.Save(path, error)) << error;
+    EXPECT_EQ(InputReplay::Load(path, error)->header.map, "") << "no map: the scene is played";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputReplay, MissingFileAndUnwritablePathReportFailure) {

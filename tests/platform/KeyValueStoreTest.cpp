@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -67,6 +68,40 @@ TEST(KeyValueStore, SavesAndLoadsADocumentAcrossInstances) {
     EXPECT_EQ(NumberIn(*r.document), 7);
     EXPECT_EQ(r.source, LoadSource::Primary);
     EXPECT_TRUE(r.setAside.empty());
+}
+
+// A run that must leave the player's files as it found them reads them and writes nothing.
+TEST(KeyValueStore, AReadOnlyStoreReadsTheFolderAndKeepsChangesInMemory) {
+    test::TempFolder dir;
+    {
+        KeyValueStore store(dir.path());
+        ASSERT_TRUE(store.Save("k", Doc(1)));
+        ASSERT_TRUE(store.Save("k", Doc(2)));
+        ASSERT_TRUE(store.Save("damaged", Doc(3)));
+        ASSERT_TRUE(store.Save("damaged", Doc(4)));  // backup: 3
+    }
+    WriteText(KeyValueStore(dir.path()).PathFor("damaged"), "garbage");
+    auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir.path())) files[e.path().filename().string()] = ReadText(e.path());
+        return files;
+    };
+    const auto before = listing();
+    KeyValueStore store(dir.path());
+    store.SetReadOnly(true);
+    ASSERT_TRUE(store.Load("k", CheckRecord).document);
+    EXPECT_EQ(NumberIn(*store.Load("k", CheckRecord).document), 2);
+    ASSERT_TRUE(store.Save("k", Doc(9)));
+    ASSERT_TRUE(store.Save("new", Doc(4)));
+    EXPECT_EQ(NumberIn(*store.Load("k", CheckRecord).document), 9) << "the run sees its own changes";
+    EXPECT_TRUE(store.HasKey("new"));
+    ScopedLogCapture log;
+    LoadResult damaged = store.Load("damaged", CheckRecord);
+    ASSERT_TRUE(damaged.document) << "the backup is read";
+    EXPECT_EQ(NumberIn(*damaged.document), 3);
+    EXPECT_TRUE(damaged.setAside.empty());
+    EXPECT_EQ(listing(), before) << "not a byte written, renamed or set aside";
+    EXPECT_EQ(NumberIn(*KeyValueStore(dir.path()).Load("k", CheckRecord).document), 2);
 }
 
 TEST(KeyValueStore, KeepsThePreviousGoodSaveAsTheBackup) {
