@@ -333,6 +333,10 @@ void GameDataManager::SetTrySkin(const std::string& trySkin) {
 }
 
 void GameDataManager::UnlockSkin(const std::string& skinName) {
+    if (skinName.empty()) {
+        Log::Warn("GameDataManager: a reward with no skin name unlocks nothing");
+        return;
+    }
     UserData& u = Record();
     if (std::find(u.unlockSkin.begin(), u.unlockSkin.end(), skinName) == u.unlockSkin.end())
         u.unlockSkin.push_back(skinName);
@@ -362,7 +366,9 @@ int32_t GameDataManager::GetCountSkinBuyByStar() { return Counter(keys::kCountSk
 
 const std::vector<std::string>& GameDataManager::GetGiftList() {
     UserData& u = Record();
-    if (!u.giftData || u.giftData->skinList.empty()) {
+    // Only a missing box is made anew: a box emptied by a redraw that found no skin left keeps
+    // the player's advertisement progress and its refresh time.
+    if (!u.giftData) {
         u.giftData = GiftData{DateTime::UtcNow().AddDays(-kNewGiftBoxAgeDays), {}, 0};
         SaveData();
     }

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/menu/PopupDailyGift.h"
+#include "game/menu/PopupGift.h"
+#include "game/menu/PopupLottery.h"
 #include "game/menu/PopupLuckySpin.h"
 #include "game/menu/PopupQuit.h"
 #include "game/menu/PopupViewAdToDoubleValue.h"
@@ -38,11 +40,11 @@ bool PopupMenuController::IsAvailable(MenuPopup popup) const {
     case MenuPopup::LuckySpin: return popupLuckySpin.Get() != nullptr;
     case MenuPopup::DoubleReward: return popupDoubleReward.Get() != nullptr;
     case MenuPopup::DailyGift: return popupDaily.Get() != nullptr;
+    case MenuPopup::Gift: return popupGift.Get() != nullptr;
+    case MenuPopup::Lottery: return popupLottery.Get() != nullptr;
     // Not in this build yet.
-    case MenuPopup::Gift:
     case MenuPopup::Shop:
-    case MenuPopup::SpecialOffer:
-    case MenuPopup::Lottery: return false;
+    case MenuPopup::SpecialOffer: return false;
     }
     return false;
 }
@@ -59,8 +61,9 @@ bool PopupMenuController::Present(BasePopup* popup, const char* what) {
 }
 
 bool PopupMenuController::OpenPopupGift() {
-    Missing("gift box");
-    return false;
+    PopupGift* popup = popupGift.Get();
+    if (popup) popup->Initialized();
+    return Present(popup, "gift box");
 }
 
 bool PopupMenuController::OpenPopupSelectLevel() {
@@ -94,6 +97,12 @@ bool PopupMenuController::OpenPopupSpecialOffer() {
 
 bool PopupMenuController::OpenPopupReceiveSkin(const std::string& skin, bool needWatchAd,
                                                std::function<void()> complete) {
+    // A prize with no skin in it has nothing to celebrate, and nothing to unlock or wear.
+    if (skin.empty()) {
+        Log::Warn("PopupMenuController: a skin reward with no skin name; nothing opens");
+        if (complete) complete();
+        return false;
+    }
     PopupReceiveSkin* popup = popupReceiveSkin.Get();
     if (!popup) {
         Missing("receive-skin popup");
@@ -110,8 +119,9 @@ bool PopupMenuController::OpenPopupDoubleReward(const ItemData& data) {
 }
 
 bool PopupMenuController::OpenLottery() {
-    Missing("lottery");
-    return false;
+    PopupLottery* popup = popupLottery.Get();
+    if (popup) popup->Init();
+    return Present(popup, "lottery");
 }
 
 bool PopupMenuController::OpenRate() { return Present(popupRate.Get(), "rating prompt"); }

@@ -14,6 +14,8 @@ namespace rb::game {
 class BasePopup;
 class PopupController;
 class PopupDailyGift;
+class PopupGift;
+class PopupLottery;
 class PopupLuckySpin;
 class PopupViewAdToDoubleValue;
 class PopupQuit;
@@ -51,6 +53,8 @@ public:
     WeakRef<PopupLuckySpin> popupLuckySpin;
     WeakRef<PopupViewAdToDoubleValue> popupDoubleReward;
     WeakRef<PopupDailyGift> popupDaily;
+    WeakRef<PopupGift> popupGift;
+    WeakRef<PopupLottery> popupLottery;
     bool raceAvailable = true;
 
     void Awake() override;

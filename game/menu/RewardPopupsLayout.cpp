@@ -25,20 +25,6 @@ constexpr float kWheelSize = 400;
 constexpr float kRim = 135;        // canvas units from the hub to a slot's picture
 constexpr float kFaceTurn = 22.5f;  // degrees
 
-UiImage* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& sprite) {
-    UiImage* i = ui::CreateImage(parent, name, at, size, Color::white(), sprite);
-    i->raycastTarget = false;
-    return i;
-}
-
-// A video button: its word, with the advertisement mark before it.
-Button* VideoButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
-                    const std::string& text) {
-    Button* b = TextButton(parent, name, at, size, face, "    " + text, 34);
-    Picture(b->gameObject(), "AdIcon", {-size.x / 2 + 52, 4}, {52, 52}, "ui/icon_ads");
-    return b;
-}
-
 }  // namespace
 
 PopupLuckySpin* BuildPopupLuckySpin(GameObject* popupRoot) {

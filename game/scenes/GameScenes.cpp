@@ -12,6 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/data/GameDataManager.h"
 #include "game/services/MobileNotification.h"
+#include "game/services/RatingHelper.h"
 #include "game/data/Loading.h"
 #include "game/data/RemoteConfigManager.h"
 #include "game/data/SceneLoader.h"
@@ -75,6 +76,8 @@ void BuildServiceFacades(Scene& scene) {
     }
     // Sets up its channels and plans the come-back reminder when it starts.
     MakeLongLived<MobileNotification>(scene, "MobileNotification");
+    // The rating prompt's review flow outlives the menu that asked for it.
+    MakeLongLived<RatingHelper>(scene, "RatingHelper");
 }
 }  // namespace
 

@@ -129,7 +129,9 @@ PopupSpinIngame* BuildSpin(Scene& scene, const PopupLayer& layer, const LuckyBon
     return p;
 }
 
-PopupNoInternet* BuildNoInternet(const PopupLayer& layer) {
+}  // namespace
+
+PopupNoInternet* BuildPopupNoInternet(const PopupLayer& layer) {
     Shell s = MakeShell(layer, "PopupNoInternet", {600, 400}, "Oops!");
     auto* p = s.root->AddComponent<PopupNoInternet>();
     p->container = s.container;
@@ -142,14 +144,12 @@ PopupNoInternet* BuildNoInternet(const PopupLayer& layer) {
     return p;
 }
 
-}  // namespace
-
 InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const LuckyBonusIngame& bonus) {
     InGamePopups out;
     out.pause = BuildPause(layer);
     out.revive = BuildRevive(layer);
     out.spin = BuildSpin(scene, layer, bonus);
-    out.noInternet = BuildNoInternet(layer);
+    out.noInternet = BuildPopupNoInternet(layer);
     out.receiveSkin = BuildPopupReceiveSkin(layer.root);
     // On the popup canvas, and the one already there if the scene made it: a second hub would
     // take the first one's object, the whole popup layer, with it.

@@ -26,6 +26,9 @@ struct InGamePopups {
     PopupReceiveSkin* receiveSkin = nullptr;
 };
 
+// The scene's no-connection notice, registered with the layer's popup owner.
+PopupNoInternet* BuildPopupNoInternet(const PopupLayer& layer);
+
 InGamePopups BuildInGamePopups(Scene& scene, const PopupLayer& layer, const LuckyBonusIngame& bonus);
 
 class PopupWinSquidGame;

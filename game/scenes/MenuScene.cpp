@@ -28,6 +28,8 @@
 #include "game/menu/ButtonEffect.h"
 #include "game/menu/LevelPages.h"
 #include "game/menu/MenuController.h"
+#include "game/data/ReviewVersionHider.h"
+#include "game/menu/GiftPopupsLayout.h"
 #include "game/menu/MenuPopupsLayout.h"
 #include "game/menu/PopupMenuController.h"
 #include "game/menu/PopupQuit.h"
@@ -36,9 +38,12 @@
 #include "game/menu/PopupSelectLevel.h"
 #include "game/menu/PopupSettings.h"
 #include "game/menu/PopupDailyGift.h"
+#include "game/menu/PopupGift.h"
+#include "game/menu/PopupLottery.h"
 #include "game/menu/PopupLuckySpin.h"
 #include "game/menu/PopupViewAdToDoubleValue.h"
 #include "game/menu/RewardPopupsLayout.h"
+#include "game/scenes/InGamePopups.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/PopupController.h"
 #include "game/menu/Fireworks.h"
@@ -287,7 +292,11 @@ void BuildSideButtons(GameObject* canvas, MenuController& menu) {
     menu.squidGameButton = SideButton(canvas, "SquidGameButton", {0, 0.5f}, {kSideColumnX, -150}, "ui/button_round_red",
                                       "ui/icon_play", "RACE");
 
-    Button* spin = SideButton(canvas, "SpinButton", {1, 0.5f}, {-kSideColumnX, 130}, "ui/button_round_blue",
+    // The wheel's prizes come by chance: the version under store review shows no wheel.
+    GameObject* reviewHidden = ui::CreateRect(canvas, "ReviewHidden", {}, kScreen);
+    reviewHidden->GetComponent<RectTransform>()->Stretch();
+    reviewHidden->AddComponent<ReviewVersionHider>();
+    Button* spin = SideButton(reviewHidden, "SpinButton", {1, 0.5f}, {-kSideColumnX, 130}, "ui/button_round_blue",
                               "ui/icon_wheel", "SPIN");
     menu.wheelNotiObj = NotificationDot(spin, kSideButton);
     menu.spinButton = spin;
@@ -367,6 +376,10 @@ void BuildPopups(Scene& scene, MenuController& menu) {
     hub->popupLuckySpin = BuildPopupLuckySpin(layer.root);
     hub->popupDoubleReward = BuildPopupDoubleReward(layer.root);
     hub->popupDaily = BuildPopupDailyGift(layer.root);
+    hub->popupGift = BuildPopupGift(layer.root);
+    hub->popupLottery = BuildPopupLottery(layer.root);
+    // Over the others: an offline tap on any of them opens it.
+    BuildPopupNoInternet(layer);
     if (layer.controller) {
         WeakRef<PopupMenuController> quitHub(hub);
         layer.controller->backAtRoot = [quitHub] {

@@ -47,6 +47,12 @@ Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box
     return t;
 }
 
+UiImage* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& sprite) {
+    UiImage* i = ui::CreateImage(parent, name, at, size, Color::white(), sprite);
+    i->raycastTarget = false;
+    return i;
+}
+
 Button* PressButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face) {
     Button* b = ui::CreateButton(parent, name, at, size, Color::white(), face);
     b->gameObject()->AddComponent<ButtonEffect>();
@@ -80,6 +86,20 @@ Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vect
                    const std::string& text, int fontSize) {
     Button* b = PressButton(parent, name, at, size, face);
     Label(b->gameObject(), "Label", {0, 4}, size, text, fontSize)->outline = kOutline;
+    return b;
+}
+
+Button* VideoButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
+                    const std::string& text, int fontSize) {
+    // The mark sits at the left end and the word is centred in the rest, so a narrow button
+    // keeps both clear of each other.
+    constexpr float kMark = 48, kInset = 14;
+    Button* b = PressButton(parent, name, at, size, face);
+    Picture(b->gameObject(), "AdIcon", {-size.x / 2 + kInset + kMark / 2, 4}, {kMark, kMark}, "ui/icon_ads");
+    const float wordLeft = -size.x / 2 + kInset + kMark + 4;
+    const float wordRight = size.x / 2 - kInset;
+    Label(b->gameObject(), "Label", {(wordLeft + wordRight) / 2, 4}, {wordRight - wordLeft, size.y}, text, fontSize)->outline =
+        kOutline;
     return b;
 }
 

@@ -35,11 +35,16 @@ Shell TitledShell(GameObject* popupRoot, const std::string& name, Vector2 panelS
 
 Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
             Color color = Color::white());
+// A picture that lets touches through to what lies beneath.
+UiImage* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& sprite);
 // A button that gives under the finger.
 Button* PressButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face);
 // A pressable button with an outlined word on it.
 Button* TextButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
                    const std::string& text, int fontSize = 38);
+// A button paid for by a rewarded advertisement: its word, with the advertisement mark before it.
+Button* VideoButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face,
+                    const std::string& text, int fontSize = 34);
 
 // A round button with a picture on it (close, home, retry).
 Button* IconButton(GameObject* parent, const std::string& name, Vector2 at, float size, const std::string& face,

@@ -1,5 +1,6 @@
 #include "game/services/WidgetHooks.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/services/SoundManager.h"
@@ -16,6 +17,10 @@ void HookToggle(const WeakRef<Toggle>& toggle, std::function<void(bool)> onChang
 
 void SetToggleQuietly(const WeakRef<Toggle>& toggle, bool on) {
     if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
+}
+
+void ShowObject(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
 }
 
 void PlayClick() {

@@ -7,6 +7,7 @@
 
 namespace rb {
 class Button;
+class GameObject;
 class Toggle;
 }  // namespace rb
 
@@ -18,5 +19,13 @@ void HookToggle(const WeakRef<Toggle>& toggle, std::function<void(bool)> onChang
 void SetToggleQuietly(const WeakRef<Toggle>& toggle, bool on);
 // The button click, when the scene has a sound manager.
 void PlayClick();
+
+// Shows or hides a widget's object (or an object) when it is set.
+void ShowObject(GameObject* object, bool shown);
+inline void ShowIfSet(const WeakRef<GameObject>& object, bool shown) { ShowObject(object.Get(), shown); }
+template <class T>
+void ShowIfSet(const WeakRef<T>& widget, bool shown) {
+    if (T* w = widget.Get()) ShowObject(w->gameObject(), shown);
+}
 
 }  // namespace rb::game

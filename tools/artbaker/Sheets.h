@@ -19,6 +19,8 @@ void BakePhysicsProps(Atlas& atlas);
 void BakeEnemies(Atlas& atlas);
 void BakeEffects(Atlas& atlas);
 void BakeUi(Atlas& atlas);
+// The gift box's doors and cards, drawn onto the interface sheet.
+void BakeGiftBox(Atlas& atlas);
 void BakeDevices(Atlas& atlas);
 void BakePickups(Atlas& atlas);
 

@@ -440,6 +440,7 @@ void BakeUi(Atlas& a) {
         cairo_line_to(cr, w * 0.74, h * 0.34);
         Stroke(cr, {1, 1, 1, 1}, 7);
     });
+    BakeGiftBox(a);
 }
 
 }  // namespace art

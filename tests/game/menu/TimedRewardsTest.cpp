@@ -22,32 +22,11 @@
 #include "game/services/AdManager.h"
 #include "game/services/IAdClient.h"
 #include "game/services/PopupController.h"
+#include "tests/game/menu/HeldVideos.h"
 #include "tests/game/menu/MenuFixture.h"
 
 namespace rb::game::test {
 namespace {
-
-// Videos wait for the test's answer.
-struct HeldVideos final : IAdClient {
-    Result pending;
-    void Initialized() override {}
-    void OnApplicationPause(bool) override {}
-    bool IsRewardVideoLoaded() override { return true; }
-    void ShowRewardVideo(Result cb) override { pending = std::move(cb); }
-    bool IsInterstitialLoaded() override { return false; }
-    void ShowInterstitial(Result cb) override {
-        if (cb) cb(false);
-    }
-    void ShowBannerAd(Result cb) override {
-        if (cb) cb(true);
-    }
-    void HideBannerAd() override {}
-    void Watch() {
-        Result cb = std::move(pending);
-        pending = nullptr;
-        if (cb) cb(true);
-    }
-};
 
 float Angle(const WeakRef<GameObject>& g) { return g->transform().LocalEulerAngles().z; }
 // The slot's angle on screen, in [0, 360).
@@ -56,29 +35,15 @@ float OnScreen(float wheelDegrees, int index) {
     return a < 0 ? a + 360.0f : a;
 }
 
-class TimedRewardsTest : public MenuFixture {
+class TimedRewardsTest : public HeldVideosFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
-        AdManager::clientFactory = [this] {
-            auto c = std::make_unique<HeldVideos>();
-            videos = c.get();
-            return c;
-        };
-        engine.scenes().activeScene()->CreateObject("Ads")->AddComponent<AdManager>();
-        hub = engine.scenes().activeScene()->CreateObject("Hub")->AddComponent<PopupMenuController>();
-        hub->controller = layer.controller;
-        hub->popupReceiveSkin = BuildPopupReceiveSkin(layer.root);
+        HeldVideosFixture::SetUp();
         hub->popupLuckySpin = wheel = BuildPopupLuckySpin(layer.root);
         hub->popupDoubleReward = doubler = BuildPopupDoubleReward(layer.root);
         hub->popupDaily = daily = BuildPopupDailyGift(layer.root);
         engine.RunFrames(1);
     }
-    void TearDown() override {
-        AdManager::clientFactory = nullptr;
-        MenuFixture::TearDown();
-    }
-    void Run(double seconds) { engine.RunFrames(static_cast<int>(std::lround(seconds * 60))); }
     // Moves the fake clock and lets the popups see it.
     void Wait(double seconds) {
         clock->AdvanceSeconds(seconds);
@@ -90,8 +55,6 @@ protected:
         ASSERT_FALSE(wheel->spinning());
     }
 
-    HeldVideos* videos = nullptr;
-    PopupMenuController* hub = nullptr;
     PopupLuckySpin* wheel = nullptr;
     PopupViewAdToDoubleValue* doubler = nullptr;
     PopupDailyGift* daily = nullptr;

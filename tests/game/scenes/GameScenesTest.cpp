@@ -13,6 +13,7 @@
 #include "game/data/Loading.h"
 #include "game/data/RemoteConfigManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/RatingHelper.h"
 #include "game/services/AdManager.h"
 #include "game/services/IAdClient.h"
 #include "game/services/ILogService.h"
@@ -151,6 +152,7 @@ TEST(GameScenesTest, TheFirstSceneMakesTheFacadesOnceAndTheyReachEachScenesPopup
         EXPECT_EQ(kept.FindObjectsOfType<LogEventManager>(true).size(), 1u);
         EXPECT_EQ(kept.FindObjectsOfType<GameDataManager>(true).size(), 1u);
         EXPECT_EQ(kept.FindObjectsOfType<Loading>(true).size(), 1u);
+        EXPECT_EQ(kept.FindObjectsOfType<RatingHelper>(true).size(), 1u) << "the rating prompt's review flow";
         EXPECT_EQ(RemoteConfigManager::Instance(), remote);
         EXPECT_EQ(LogEventManager::Instance(), analytics);
     }

@@ -23,6 +23,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/data/DailyGiftData.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/ReviewVersionHider.h"
+#include "game/menu/PopupGift.h"
+#include "game/services/AdManager.h"
+#include "game/services/PopupController.h"
+#include "engine/platform/Device.h"
 #include "game/level/ParticleGold.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/PopupMenuController.h"
@@ -189,7 +194,7 @@ TEST(MenuSceneTest, OnlyButtonsWhosePopupExistsShowAndTheMusicPlays) {
         WeakRef<Button> button;
         bool shown;
     } cases[] = {
-        {"race", menu.squidGameButton, true},       {"gift box", menu.giftButton, false},
+        {"race", menu.squidGameButton, true},       {"gift box", menu.giftButton, true},
         {"wheel", menu.spinButton, true},          {"shop", menu.shopButton, false},
         {"more lives", menu.addMoreLifeButton, false}, {"more coins", menu.addMoreCoinButton, false},
         {"special offer", menu.specialOfferButton, false}, {"settings", menu.settingsButton, true},
@@ -206,14 +211,75 @@ TEST(MenuSceneTest, OnlyButtonsWhosePopupExistsShowAndTheMusicPlays) {
     EXPECT_TRUE(Bgm::Instance()->IsPlaying()) << "the menu's music";
 }
 
+// Offline, a rewarded button and a level start the offline rule refuses both say why, and the
+// gift box's button opens the box.
+TEST(MenuSceneTest, OfflineTheMenuSaysSoAndTheGiftButtonOpensTheBox) {
+    MenuRun run;
+    GameDataManager* data = GameDataManager::Instance();
+    data->ClaimDailyReward(DailyGiftItem{}, false);
+    GameObject* ads = run.engine.scenes().activeScene()->CreateObject("AdManager");
+    ads->AddComponent<AdManager>();
+    DontDestroyOnLoad(ads);
+    MenuController& menu = run.Open();
+    run.Run(2.5);
+    PopupController* popups = PopupController::Instance();
+    ASSERT_NE(popups, nullptr);
+    ASSERT_NE(popups->noInternet.Get(), nullptr) << "the menu has its no-internet popup";
+
+    run.Tap(*menu.giftButton->gameObject());
+    run.Run(0.6);
+    ASSERT_NE(menu.popups->popupGift.Get(), nullptr);
+    EXPECT_TRUE(menu.popups->popupGift->IsShowing());
+    menu.popups->popupGift->Close();
+    run.Run(0.6);
+
+    const int32_t coins = data->GetCurrentCoin();
+    platform::Device::SetNetworkOverride(platform::NetworkReachability::NotReachable);
+    run.Tap(*menu.adCoinButton->gameObject());
+    run.Run(0.6);
+    EXPECT_EQ(popups->Top(), popups->noInternet.Get()) << "an offline tap on a rewarded button";
+    EXPECT_EQ(data->GetCurrentCoin(), coins);
+    popups->noInternet->Close();
+    run.Run(0.6);
+
+    data->checkInternetPerLevel = 0;
+    data->GameResult(GameResult::Win, data->GetCurrentLevel(), 0, 0);
+    data->UpdateLastLevel();  // a level finished offline
+    run.Tap(*menu.selectLevelButton->gameObject());
+    run.Run(0.6);
+    run.Tap(*menu.popups->popupSelectLevel->playButton->gameObject());
+    run.Run(0.6);
+    EXPECT_EQ(popups->Top(), popups->noInternet.Get()) << "a level start the offline rule refuses";
+    EXPECT_TRUE(run.levels.empty());
+    platform::Device::SetNetworkOverride(std::nullopt);
+}
+
+// The version under store review shows no wheel; any other shows it.
+TEST(MenuSceneTest, TheVersionUnderReviewHidesTheWheelButton) {
+    for (const bool review : {false, true}) {
+        SCOPED_TRACE(review ? "under review" : "released");
+        MenuRun run;
+        GameDataManager* data = GameDataManager::Instance();
+        data->ClaimDailyReward(DailyGiftItem{}, false);
+        ReviewVersionHider::OverrideInstalledVersion(review ? data->versionReview : "9.9.9");
+        MenuController& menu = run.Open();
+        EXPECT_EQ(menu.spinButton->gameObject()->activeInHierarchy(), !review);
+        EXPECT_TRUE(menu.giftButton->gameObject()->activeInHierarchy());
+        ReviewVersionHider::OverrideInstalledVersion(std::nullopt);
+        Destroy(data->gameObject());
+        run.engine.RunFrames(1);
+    }
+}
+
 // Every widget a player reads or taps, in canvas units; a widget may hold its own parts.
 std::vector<std::pair<std::string, Rect>> VisibleWidgets(const MenuController& menu) {
     std::vector<std::pair<std::string, Rect>> out;
     const GameObject* root = menu.gameObject();
     for (Button* b : root->GetComponentsInChildren<Button>()) {
         // Buttons inside a counter or a banner's ribbon belong to them.
-        if (b->gameObject()->parent() != root && b->gameObject()->parent()->name != "LevelWinBanner" &&
-            b->gameObject()->parent()->name != "LevelLoseBanner")
+        const std::string& group = b->gameObject()->parent()->name;
+        if (b->gameObject()->parent() != root && group != "LevelWinBanner" && group != "LevelLoseBanner" &&
+            group != "ReviewHidden")
             continue;
         out.emplace_back(b->gameObject()->name, MenuRun::Rect(*b->gameObject()));
     }
