@@ -176,6 +176,13 @@ int main(int argc, char** argv) {
         window.width = chosen.width;
         window.height = chosen.height;
         window.fullscreen = chosen.fullscreen;
+#ifdef __ANDROID__
+        // A phone plays landscape and edge to edge: SDL's activity hides the system bars of a
+        // full-screen window (immersive mode).
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key is Escape
+        window.fullscreen = true;
+#endif
         device = RenderDevice::CreateWindowed(window, error);
         if (!device) {
             std::fprintf(stderr, "rollbound: %s (try --headless)\n", error.c_str());
