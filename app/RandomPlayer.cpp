@@ -39,6 +39,17 @@ GameObject* TapHandler(GameObject* g) {
 
 bool TakesPointers(const UiSystem::Entry& e) { return e.graphic->raycastTarget && e.groups.blocksRaycasts; }
 
+// The object a tap at `point` works: the handler of the topmost graphic there that takes pointers.
+GameObject* HandlerAt(const std::vector<UiSystem::Entry>& graphics, Vector2 point) {
+    for (size_t j = graphics.size(); j-- > 0;)
+        if (TakesPointers(graphics[j]) && graphics[j].graphic->HitTest(point)) return TapHandler(graphics[j].graphic->gameObject());
+    return nullptr;
+}
+
+bool Untouched(const GameObject* handler, const std::vector<std::string>& untouched) {
+    return handler && std::find(untouched.begin(), untouched.end(), handler->name) != untouched.end();
+}
+
 }  // namespace
 
 RandomPlayer::RandomPlayer(Engine& engine, InputSystem& input, uint64_t seed, std::vector<std::string> untouched)
@@ -49,25 +60,19 @@ std::vector<Vector2> RandomPlayer::TappableNow(Engine& engine, const std::vector
     std::vector<Vector2> out;
     std::vector<GameObject*> seen;
     const Rect screen{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-    for (size_t i = 0; i < graphics.size(); ++i) {
-        if (!TakesPointers(graphics[i])) continue;
-        GameObject* handler = TapHandler(graphics[i].graphic->gameObject());
+    for (const UiSystem::Entry& entry : graphics) {
+        if (!TakesPointers(entry)) continue;
+        GameObject* handler = TapHandler(entry.graphic->gameObject());
         if (!handler || std::find(seen.begin(), seen.end(), handler) != seen.end()) continue;
-        const RectTransform* rect = graphics[i].graphic->rectTransform();
+        const RectTransform* rect = entry.graphic->rectTransform();
         if (!rect) continue;
         Vector2 middle{};
         for (Vector2 corner : rect->WorldCorners()) middle = middle + corner * 0.25f;
-        if (!screen.Contains(middle) || !graphics[i].graphic->HitTest(middle)) continue;
-        // On top there: the first graphic that takes pointers from the top down is this one's.
-        GameObject* topHandler = nullptr;
-        for (size_t j = graphics.size(); j-- > 0;) {
-            if (!TakesPointers(graphics[j]) || !graphics[j].graphic->HitTest(middle)) continue;
-            topHandler = TapHandler(graphics[j].graphic->gameObject());
-            break;
-        }
-        if (topHandler != handler) continue;
+        if (!screen.Contains(middle) || !entry.graphic->HitTest(middle)) continue;
+        // On top there: what a finger at its middle works is this very object.
+        if (HandlerAt(graphics, middle) != handler) continue;
         seen.push_back(handler);
-        if (std::find(untouched.begin(), untouched.end(), handler->name) == untouched.end()) out.push_back(middle);
+        if (!Untouched(handler, untouched)) out.push_back(middle);
     }
     return out;
 }
@@ -113,9 +118,10 @@ void RandomPlayer::Step() {
         }
     }
     if (roll < 0.93) {
-        Tap({static_cast<float>(between(0, static_cast<int>(Canvas::kReferenceWidth) - 1)),
-             static_cast<float>(between(0, static_cast<int>(Canvas::kReferenceHeight) - 1))},
-            between(1, 40));
+        const Vector2 point{static_cast<float>(between(0, static_cast<int>(Canvas::kReferenceWidth) - 1)),
+                            static_cast<float>(between(0, static_cast<int>(Canvas::kReferenceHeight) - 1))};
+        // A stray tap too keeps off what must not be touched.
+        if (!Untouched(HandlerAt(UiSystem::Get(*engine_).GraphicsInOrder(), point), untouched_)) Tap(point, between(1, 40));
     } else if (roll < 0.97) {
         // Pressed and let go within one frame: the frame still sees the press and the release.
         const Key key = between(0, 2) == 0 ? Key::P : Key::Escape;

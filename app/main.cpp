@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -167,6 +168,12 @@ int main(int argc, char** argv) {
         engine.SetClock(runClock);
     }
 
+    // Decoding the atlas pages takes about as long as making a window's renderer and opening
+    // the sound device: it happens meanwhile, on its own threads.
+    auto atlasesDecoded = std::async(std::launch::async, [] {
+        AtlasLibrary::Get().LoadFolder(AtlasLibrary::DefaultFolder());
+        SDL_TLSCleanup();  // SDL keeps error text per thread; a thread it did not make must free it
+    });
     std::unique_ptr<RenderDevice> device;
     if (options.headless) {
         device = RenderDevice::CreateHeadless(1280, 720);
@@ -195,8 +202,6 @@ int main(int argc, char** argv) {
     }
     RenderSystem renderer(engine, device.get());
     stage("renderer");
-    AtlasLibrary::Get().LoadFolder(AtlasLibrary::DefaultFolder());
-    stage("atlases");
     // Effects are synthesised here when a sound card opens, so the first jump has its sound.
     AudioSystem::Instance().OpenDevice(!options.headless);
     // The sound thread stops on every way out, before anything it reads goes.
@@ -204,6 +209,8 @@ int main(int argc, char** argv) {
         ~CloseAudio() { AudioSystem::Instance().CloseDevice(); }
     } closeAudio;
     stage("sound device");
+    atlasesDecoded.get();
+    stage("atlases");
     AudioSystem::Instance().LoadContent();
     game::AdManager::clientKind = options.ads == "editor" ? game::AdClientKind::Editor : game::AdClientKind::Sdk;
     game::MobileNotification::SetManager(std::make_shared<sdk::NotificationManager>(platform::Platform::Saves()));

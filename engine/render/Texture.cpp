@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -9,7 +10,8 @@
 namespace rb {
 namespace {
 std::atomic<uint64_t> nextTextureId{1};
-// Textures are made and dropped on the main thread only.
+// Atlas pages are made on the decoding threads and dropped wherever their last user lets go.
+std::mutex liveIdsMutex;
 std::unordered_set<uint64_t>& LiveIds() {
     static std::unordered_set<uint64_t> ids;
     return ids;
@@ -19,6 +21,7 @@ std::unordered_set<uint64_t>& LiveIds() {
 Texture::Texture(std::string name, Image image)
     : name_(std::move(name)), image_(std::move(image)), width_(image_.width()), height_(image_.height()),
       id_(nextTextureId++) {
+    std::lock_guard<std::mutex> lock(liveIdsMutex);
     LiveIds().insert(id_);
 }
 
@@ -40,9 +43,15 @@ bool Texture::ReleasePixels() const {
     return true;
 }
 
-Texture::~Texture() { LiveIds().erase(id_); }
+Texture::~Texture() {
+    std::lock_guard<std::mutex> lock(liveIdsMutex);
+    LiveIds().erase(id_);
+}
 
-bool Texture::IsAlive(uint64_t id) { return LiveIds().count(id) > 0; }
+bool Texture::IsAlive(uint64_t id) {
+    std::lock_guard<std::mutex> lock(liveIdsMutex);
+    return LiveIds().count(id) > 0;
+}
 
 const std::shared_ptr<Texture>& Texture::White() {
     static const auto white = std::make_shared<Texture>("white", Image(1, 1, Rgba8{255, 255, 255, 255}));

@@ -21,7 +21,7 @@ struct PopupScreen {
     rb::Engine engine{{.deterministic = true}};
     rb::InputSystem input{engine};
     rb::GameObject* popup = nullptr;
-    int opened = 0, closed = 0, disabledClicks = 0;
+    int opened = 0, closed = 0, disabledClicks = 0, quits = 0;
 
     PopupScreen() {
         rb::UiSystem::Get(engine);
@@ -34,7 +34,8 @@ struct PopupScreen {
         rb::Button* off = rb::ui::CreateButton(hud->gameObject(), "off", {300, 0}, {200, 100});
         off->interactable = false;
         off->onClick.AddListener([this] { ++disabledClicks; });
-        rb::ui::CreateButton(hud->gameObject(), "quitButton", {0, -250}, {200, 100});
+        // Wide, so stray taps anywhere would find it often.
+        rb::ui::CreateButton(hud->gameObject(), "quitButton", {0, -250}, {1200, 200})->onClick.AddListener([this] { ++quits; });
         rb::Canvas* layer = rb::ui::CreateCanvas(scene, "popups", 10);
         popup = rb::ui::CreateImage(layer->gameObject(), "shade", {0, 0}, {1280, 720})->gameObject();
         rb::ui::CreateButton(popup, "close", {0, 200}, {120, 80})->onClick.AddListener([this] {
@@ -71,6 +72,7 @@ TEST(RandomPlayer, OpensAndClosesThePopupAgainAndAgainAndPlaysTheSameFromTheSame
         }
         EXPECT_GT(player.uiTaps(), 20);
         EXPECT_EQ(s.disabledClicks, 0);
+        EXPECT_EQ(s.quits, 0) << "not even a stray tap works an untouched button";
         return std::array<int, 2>{s.opened, s.closed};
     };
     const auto first = play(3);

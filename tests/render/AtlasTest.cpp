@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
@@ -127,6 +130,30 @@ TEST(Atlas, UnreadableIndexFileIsAnErrorNotACrash) {
     std::string error;
     EXPECT_FALSE(Atlas::Load("/nonexistent/dir/x.json", error));
     EXPECT_NE(error.find("/nonexistent/dir/x.json"), std::string::npos);
+}
+
+TEST(Atlas, PagesMadeAndDroppedOnSeveralThreadsAtOnceAreKnownAliveExactlyWhileTheyLive) {
+    // The library decodes its pages side by side, and the renderer asks which textures live.
+    constexpr int kThreads = 8, kEach = 400;
+    std::vector<std::vector<std::shared_ptr<Texture>>> kept(kThreads);
+    std::vector<std::vector<uint64_t>> dropped(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                auto texture = std::make_shared<Texture>("page", Image(1, 1, Rgba8{}));
+                if (i % 2) {
+                    dropped[t].push_back(texture->id());
+                } else {
+                    kept[t].push_back(std::move(texture));
+                }
+            }
+        });
+    for (auto& t : threads) t.join();
+    for (int t = 0; t < kThreads; ++t) {
+        for (const auto& texture : kept[t]) EXPECT_TRUE(Texture::IsAlive(texture->id()));
+        for (uint64_t id : dropped[t]) EXPECT_FALSE(Texture::IsAlive(id));
+    }
 }
 
 }  // namespace

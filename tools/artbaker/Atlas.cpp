@@ -68,7 +68,9 @@ bool Atlas::Write(const std::string& directory, int maxSide) {
             std::fprintf(stderr, "artbaker: atlas %s has two regions named %s\n", name_.c_str(), r.name.c_str());
             return false;
         }
-    // Narrowest power-of-two sheet whose packed height fits within twice its width.
+    // Narrowest power-of-two sheet whose packed height fits within twice its width, cut to the
+    // rows it uses: a renderer holds every row of a page, and a rounded-up height was up to
+    // half empty (8 MB of a window's memory over all pages).
     int width = 256, height = 0;
     for (;; width *= 2) {
         if (width > maxSide) {
@@ -77,8 +79,7 @@ bool Atlas::Write(const std::string& directory, int maxSide) {
         }
         int used = 0;
         if (Pack(width, used) && used <= 2 * width && used <= maxSide) {
-            height = 1;
-            while (height < used) height *= 2;
+            height = std::max(4, (used + 3) / 4 * 4);
             break;
         }
     }
