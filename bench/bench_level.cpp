@@ -5,7 +5,7 @@
 // too, as when every frame is read back), and the wait while the level scene is built. The
 // switches level's frame is measured the same way, from its plate through its lasers, freezing
 // light and ice, and the power-ups level's from its first spring through the magnet drawing in
-// a coin field and a ring.
+// a coin field and a ring; the boss level's through the fight in its arena.
 // Beside level 3, two maps made from it show what a frame costs as levels grow: one ten times as
 // wide with the same things on screen, and one as wide with ten times the objects, the extra
 // ones off screen (updated, not drawn).
@@ -36,6 +36,7 @@
 #include "game/ball/BallController.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
+#include "game/enemies/B1.h"
 #include "game/level/LevelLoader.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelScene.h"
@@ -49,6 +50,7 @@ constexpr int kLevel = 3;
 struct BenchLevel {
     int level;
     float startX;  // world units; 0 keeps the start
+    bool bossFight = false;  // the frames measured begin once the level's boss has come in
 };
 constexpr BenchLevel kRollingLevel{kLevel, 0};
 constexpr BenchLevel kSwitchesLevel{4, 35.5f};
@@ -57,6 +59,11 @@ constexpr BenchLevel kPickupsLevel{5, 13.5f};
 // The busiest of the physics props: from the start through the pool, its fan, the spring and
 // into the rainbow's column (particles, buoyancy areas and a flowing column all at once).
 constexpr BenchLevel kPropsLevel{9, 0};
+// The first boss's arena: the ball dropped in by its door, the frames taken once the warning has
+// played and the boss fights (leaps, shakes, its bullet wave, the ball hurt and revived).
+constexpr BenchLevel kBossLevel{11, 53.0f, true};
+// Frames a boss may take to come in (the warning and its fade), at the most.
+constexpr int kBossEntranceFrames = 600;
 // The ball starts this many frames into the level; the frames measured are the ones after it.
 constexpr int kWarmUpFrames = 30;
 // Frames per rolling run before the level is loaded afresh, so the ball stays in the level
@@ -148,6 +155,12 @@ struct LevelGame {
         RegisterGameScenes(engine, {.serviceFacades = false, .levelBuilder = builder});
     }
 
+    bool BossFighting() {
+        const Scene* scene = engine.scenes().activeScene();
+        const B1* boss = scene ? scene->FindObjectOfType<B1>() : nullptr;
+        return boss && boss->fighting();
+    }
+
     bool StartRolling() {
         input.KeyUp(Key::RightArrow);
         GameDataManager::FirstOpen = true;
@@ -158,6 +171,10 @@ struct LevelGame {
         if (where.startX > 0) {
             const Vector3 at = ball->transform().Position();
             ball->transform().SetPosition({where.startX, at.y, at.z});
+        }
+        if (where.bossFight) {
+            for (int f = 0; f < kBossEntranceFrames && !BossFighting(); ++f) engine.RunFrames(1);
+            if (!BossFighting()) return false;
         }
         input.KeyDown(Key::RightArrow);
         return true;
@@ -237,6 +254,12 @@ BENCHMARK(BM_PropsLevelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PropsLevelFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kPropsLevel); }
 BENCHMARK(BM_PropsLevelFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_BossLevelFrame(benchmark::State& state) { LevelFrame(state, false, false, kBossLevel); }
+BENCHMARK(BM_BossLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BossLevelFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kBossLevel); }
+BENCHMARK(BM_BossLevelFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 // From the load request to the first frame of the built level: map, terrain, objects, HUD,
 // popups and sound.

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "engine/camera/CameraRig.h"
+#include "engine/camera/CameraRoomSet.h"
 #include "engine/camera/CameraShake.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/ObjectTrigger.h"
+#include "game/ball/BallController.h"
+#include "game/level/RoomTrigger.h"
 #include "game/objects/BossCoin.h"
+#include "game/objects/Star.h"
 #include "game/prefabs/EnemyPrefabs.h"
 #include "game/prefabs/MarkerPrefabs.h"
 #include "game/prefabs/PrefabRegistry.h"
@@ -34,8 +39,7 @@ const char* kBoss = R"({"id": 1, "name": "boss", "type": "B1", "x": 576, "y": 16
 
 LevelLoadResult LoadMap(LevelScene& s, const std::string& objects, const char* tag) {
     PrefabRegistry registry;
-    RegisterMarkerPrefabs(registry);
-    RegisterEnemyPrefabs(registry);
+    RegisterGamePrefabs(registry);
     rb::game::test::ScratchDir dir(tag);
     return LevelLoader::Load(*s.scene, dir.Write("level.tmj", Map(objects)), registry);
 }
@@ -46,8 +50,10 @@ struct Arena {
     UiImage* bar = nullptr;
     GameObject* group = nullptr;
     CameraShake* shake = nullptr;
+    std::map<int, WeakRef<GameObject>> objects;
 
-    explicit Arena(const char* tag) {
+    explicit Arena(const char* tag, const std::string& more = "", LevelOptions options = {.withBall = false})
+        : s(options) {
         GameObject* cam = s.scene->CreateObject("Main Camera");
         cam->tag = "MainCamera";
         cam->AddComponent<Camera>();
@@ -57,8 +63,9 @@ struct Arena {
         bar = group->AddComponent<UiImage>();
         s.controller->bossHp = bar;
         s.controller->bossGroup = group;
-        LevelLoadResult r = LoadMap(s, kBoss, tag);
+        LevelLoadResult r = LoadMap(s, kBoss + more, tag);
         EXPECT_TRUE(r.ok()) << r.error;
+        objects = r.objectsById;
         if (GameObject* go = r.objectsById[1].Get()) boss = go->GetComponent<B1>();
         s.engine.RunFrames(2);
     }
@@ -183,6 +190,52 @@ TEST(B1Test, ARevivedBallMeetsAFreshFight) {
     ASSERT_TRUE(a.RunUntil([&] { return a.boss->attack.Get()->activeSelf(); }, 3));
     ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
     EXPECT_EQ(a.boss->landings(), 3 + 3) << "a whole new run of leaps";
+}
+
+TEST(B1Test, ItsLeapsLeaveTheStarOnTheirWayForTheBall) {
+    // The first leap comes down on the star.
+    Arena a("b1_star", R"(, {"id": 2, "name": "star", "type": "Star", "x": 294, "y": 224, "point": true})");
+    ASSERT_TRUE(a.objects[2].Get());
+    Star* star = a.objects[2].Get()->GetComponent<Star>();
+    a.boss->BossAppear();
+    ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+    EXPECT_FALSE(star->collected());
+    EXPECT_EQ(a.s.controller->totalStars, 0);
+}
+
+TEST(B1Test, ABallRevivedAtTheArenaCheckpointMeetsTheWholeFightInTheLockedRoom) {
+    // The arena spans x 3..20 (the boss stands at 9.5); its checkpoint is at x 4.5.
+    Arena a("b1_arena_revive", R"(,
+      {"id": 3, "name": "arena_checkpoint", "type": "CheckPoint", "x": 256, "y": 128, "width": 64, "height": 128},
+      {"id": 4, "name": "arena", "type": "RoomTrigger", "x": 192, "y": 0, "width": 1088, "height": 256,
+       "properties": [{"name": "boss", "type": "object", "value": 1}, {"name": "checkPoint", "type": "object", "value": 3}]})",
+            {.lives = 5});
+    CameraRig* rig = CameraRig::Main();
+    ASSERT_TRUE(rig && a.s.ball);
+    rig->AddTarget(a.s.ballObj);
+    const Rect room = a.objects[4].Get()->GetComponent<CameraRoomSet>()->WorldBounds(0);
+    a.s.ballObj->transform().SetPosition({6.5f, 0.6f, 0});  // rolls in past the checkpoint
+    ASSERT_TRUE(a.RunUntil([&] { return a.boss->fighting(); }, 8));
+    ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+    a.Stomp();
+    ASSERT_EQ(a.boss->currentHp, 2);
+
+    // Killed mid-fight, away from the checkpoint.
+    a.s.ballObj->transform().SetPosition({15, 0.6f, 0});
+    a.s.ball->Damage(DamageType::Enemy, 99, a.boss->gameObject(), true);
+    ASSERT_TRUE(a.RunUntil([&] { return a.s.controller->gameState == GameState::Playing && !a.s.ball->IsDie(); }, 6));
+    EXPECT_EQ(a.s.data->GetCurrentLife(), 4);
+    EXPECT_NEAR(a.s.ballObj->transform().Position().x, 4.5f, 0.6f) << "back at the arena's checkpoint";
+    EXPECT_EQ(a.boss->currentHp, 3);
+    EXPECT_NEAR(a.bar->fillAmount(), 1.0f, 1e-5f);
+    EXPECT_TRUE(a.group->activeSelf()) << "the bar is still shown";
+    ASSERT_TRUE(rig->currentRoom().has_value()) << "the camera stays in the arena";
+    EXPECT_EQ(*rig->currentRoom(), room);
+    // A whole new fight: a run of three leaps from the boss's start, then the stun.
+    const int landed = a.boss->landings();
+    ASSERT_TRUE(a.RunUntil([&] { return a.Stunned(); }));
+    EXPECT_EQ(a.boss->landings(), landed + 3);
+    EXPECT_TRUE(rig->currentRoom().has_value());
 }
 
 TEST(B1Test, AMapRefusesAnEnemyWithoutHitPoints) {
