@@ -4,6 +4,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -12,6 +13,9 @@
 
 namespace rb::app {
 namespace {
+// Songs are the big sounds; short effects stay, so the next jump is heard at once.
+constexpr double kLongClipSeconds = 5.0;
+
 void WriteSave() {
     if (game::GameDataManager* data = game::GameDataManager::Instance()) data->FlushSave();
 }
@@ -32,14 +36,16 @@ bool HandleLifecycleEvent(const SDL_Event& e, Engine& engine, InputSystem& input
             Log::Info("life cycle: the system ends the game; save written");
             engine.Quit();
             return true;
-        case SDL_APP_LOWMEMORY:
-            // Drawn texts come back from the fonts the next time they are shown.
+        case SDL_APP_LOWMEMORY: {
+            // Drawn texts come back from the fonts, and songs from their descriptions, when next used.
             TextRasterizer::Get().ClearCache();
+            const int songs = AudioSystem::Instance().clips().ReleaseUnusedSamples(kLongClipSeconds);
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif
-            Log::Warn("life cycle: low memory; cached texts dropped");
+            Log::Warn("life cycle: low memory; cached texts and " + std::to_string(songs) + " idle long sounds dropped");
             return true;
+        }
         default: return false;
     }
 }

@@ -27,9 +27,14 @@ std::shared_ptr<const AudioClip::Samples> AudioClip::Data() {
         // The length was promised before synthesis; keep the promise whatever the synth returned.
         s.resize(static_cast<size_t>(sampleCount_), 0.0f);
         data_ = std::make_shared<const Samples>(std::move(s));
-        synth_ = nullptr;
     }
     return data_;
+}
+
+bool AudioClip::ReleaseSamples() {
+    if (!data_ || !synth_ || data_.use_count() > 1) return false;
+    data_.reset();
+    return true;
 }
 
 }  // namespace rb

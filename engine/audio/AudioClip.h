@@ -28,6 +28,9 @@ public:
 
     // Main thread only. Synthesises on the first call.
     std::shared_ptr<const Samples> Data();
+    // Lets the samples go when nothing plays them and they can be made again (low memory);
+    // the next Data() synthesises them anew. False when they are kept.
+    bool ReleaseSamples();
 
 private:
     std::string name_;

@@ -305,6 +305,13 @@ void ClipLibrary::Add(AudioClipRef clip) {
     if (clip) clips_[clip->name()] = std::move(clip);
 }
 
+int ClipLibrary::ReleaseUnusedSamples(double minSeconds) {
+    int released = 0;
+    for (auto& [name, clip] : clips_)
+        if (clip->length() >= minSeconds && clip->ReleaseSamples()) ++released;
+    return released;
+}
+
 double ClipLibrary::SynthesizeAll() {
     auto start = std::chrono::steady_clock::now();
     for (auto& [name, clip] : clips_) clip->Data();

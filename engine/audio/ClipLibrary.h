@@ -31,6 +31,9 @@ public:
 
     // Synthesises every clip not made yet; returns the seconds it took.
     double SynthesizeAll();
+    // Lets go of the samples of clips at least `minSeconds` long that nothing plays; returns
+    // how many. They are synthesised again when next played.
+    int ReleaseUnusedSamples(double minSeconds);
 
 private:
     std::map<std::string, AudioClipRef, std::less<>> clips_;

@@ -99,6 +99,32 @@ TEST(ClipLibrary, LengthIsKnownBeforeSynthesisAndMatchesIt) {
     EXPECT_TRUE(song->isSynthesized());
 }
 
+// Low memory lets idle long sounds go; they come back the same when next played.
+TEST(ClipLibrary, IdleLongClipsReleaseTheirSamplesAndSynthesiseThemAgain) {
+    int made = 0;
+    auto counting = [&made](int64_t n) {
+        ++made;
+        return AudioClip::Samples(static_cast<size_t>(n), 0.25f);
+    };
+    ClipLibrary lib;
+    lib.Add(std::make_shared<AudioClip>("song", 10, 100, counting));  // 10 s
+    lib.Add(std::make_shared<AudioClip>("jump", 10, 2, counting));    // 0.2 s
+    lib.Add(AudioClip::FromSamples("given", 10, AudioClip::Samples(100, 0.5f)));
+    lib.SynthesizeAll();
+    ASSERT_EQ(made, 2);
+    {
+        auto playing = lib.Find("song")->Data();
+        EXPECT_EQ(lib.ReleaseUnusedSamples(5.0), 0) << "a sound being played keeps its samples";
+    }
+    EXPECT_EQ(lib.ReleaseUnusedSamples(5.0), 1) << "the song goes; the short effect and the given samples stay";
+    EXPECT_FALSE(lib.Find("song")->isSynthesized());
+    EXPECT_TRUE(lib.Find("jump")->isSynthesized());
+    EXPECT_TRUE(lib.Find("given")->isSynthesized());
+    auto again = lib.Find("song")->Data();
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(*again, AudioClip::Samples(100, 0.25f));
+}
+
 TEST(ClipSynthesizer, SamplesAreBoundedAudibleAndRepeatable) {
     ClipDescription d;
     d.volume = 4.0f;  // loud enough to need the limiter
