@@ -398,7 +398,7 @@ GameObject* BuildMissile(Scene& scene, const MapObject& o, LoadContext& ctx) {
         if (across > 0) picture->transform().SetLocalScale({kMissileLook / across, kMissileLook / across, 1});
         missile->spriteRender = sprite;
     }
-    missile->effect = Burst(scene, go, "Explosion", {1.0f, 0.55f, 0.15f, 1.0f}, 30, 6.0f);
+    missile->effect = Burst(scene, go, "Explosion", {1.0f, 0.55f, 0.15f, 1.0f}, 40, 7.0f);
     return go;
 }
 

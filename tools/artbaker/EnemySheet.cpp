@@ -178,9 +178,11 @@ void BakeEnemies(Atlas& a) {
         Fill(cr, Hex("#455a64"), true);
         Stroke(cr, Hex("#1c262b"), 3);
     }, 0.1, 0.5);
+    // A hot, bright shot: it must stand out from a night sky as well as a day one.
     a.Add("enemy/bullet", 48, 48, [](cairo_t* cr, double w, double h) {
-        Glow(cr, w / 2, h / 2, w / 2, Hex("#ff7043").Alpha(0.7));
-        ShadedCircle(cr, w / 2, h / 2, w * 0.28, Hex("#3e2723"));
+        Glow(cr, w / 2, h / 2, w / 2, Hex("#ff5722").Alpha(0.9));
+        ShadedCircle(cr, w / 2, h / 2, w * 0.28, Hex("#e64a19"));
+        Glow(cr, w * 0.45, h * 0.45, w * 0.16, Hex("#fff59d"));
     });
     a.Add("enemy/missile", 90, 40, [](cairo_t* cr, double w, double h) {
         cairo_new_path(cr);
