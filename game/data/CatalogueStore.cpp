@@ -175,7 +175,8 @@ void LoadShop(const std::string& folder, ShopData& out, std::vector<std::string>
         ShopItemData item;
         bool ok = f.Enum(e, where, "id", item.id, ParseShopId) &
                   f.Enum(e, where, "purchaseType", item.purchaseType, ParsePurchaseType) &
-                  f.Int(e, where, "adValue", item.adValue, 1);
+                  f.Int(e, where, "adValue", item.adValue, 1) &
+                  f.Bool(e, where, "removesAds", item.removesAds);
         auto reward = e.find("reward");
         if (reward == e.end()) ok = false, f.Problem(where, "'reward' is missing");
         else ok = f.Item(*reward, where + ".reward", item.reward) && ok;

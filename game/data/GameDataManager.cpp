@@ -136,6 +136,14 @@ void GameDataManager::SetFlag(std::string_view key, bool value) {
     SaveData();
 }
 
+// The equipped skin is the player's: in the unlocked list, or a premium skin while subscribed.
+bool GameDataManager::WearsOwnedSkin() {
+    const std::string& worn = Record().currentSkin;
+    if (worn.empty()) return false;
+    if (IsSkinUnlock(worn)) return true;
+    return IsSubscription() && skinData && skinData->IsSkinPremium(worn);
+}
+
 void GameDataManager::RemoteConfigLoaded() {
     UserData& u = Record();
     std::erase(u.unlockSkin, std::string("Base"));
@@ -144,7 +152,7 @@ void GameDataManager::RemoteConfigLoaded() {
         Log::Warn("GameDataManager: remote configuration named no default skin; none granted");
     } else if (skinData && !skinData->skinList.empty() && !skinData->Find(defaultSkin)) {
         Log::Warn("GameDataManager: the default skin '" + defaultSkin + "' is not in the skin catalogue; none granted");
-    } else {
+    } else if (!IsSkinUnlock(defaultSkin) || !WearsOwnedSkin()) {
         UnlockSkin(defaultSkin);
         return;  // UnlockSkin saved
     }
@@ -470,6 +478,8 @@ void GameDataManager::SetInSubscription(bool active) { SetFlag(keys::kSubscripti
 bool GameDataManager::IsSubscription() { return Flag(keys::kSubscription); }
 void GameDataManager::PurchaseBlockAd() { SetFlag(keys::kPurchaseBlockAd, true); }
 void GameDataManager::SetBuySpecialOffer() { SetFlag(keys::kSpecialOffer, true); }
+
+bool GameDataManager::IsBuySpecialOfferTaken() { return Flag(keys::kSpecialOffer); }
 
 bool GameDataManager::IsBuySpecialOfferAvailable() {
     if (Flag(keys::kSpecialOffer)) return false;

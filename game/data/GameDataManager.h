@@ -86,6 +86,8 @@ public:
     void FlushSave() { SaveData(); }
     bool IsLoaded() const { return _userData.has_value(); }
     const UserData& userData();  // loads the record first if nobody has
+    // Grants the default skin; it is put on only when it is new to the player or when the
+    // skin worn is not theirs, so a chosen skin stays on across launches.
     void RemoteConfigLoaded();
 
     // --- Progress ---
@@ -176,9 +178,11 @@ public:
     void PurchaseBlockAd();
     void SetBuySpecialOffer();
     bool IsBuySpecialOfferAvailable();
+    bool IsBuySpecialOfferTaken();  // granted, whatever the time
     TimeSpan GetSpecialOfferRemainTime();
 
 private:
+    bool WearsOwnedSkin();
     UserData& Record();
     platform::KeyValueStore& Store() const;
     void SaveData();

@@ -15,6 +15,7 @@ struct ShopItemData {
     PurchaseType purchaseType = PurchaseType::Ad;
     int32_t adValue = 1;  // rewarded ads needed
     ItemData reward;
+    bool removesAds = false;  // a grant also turns banners and interstitials off for good
 };
 
 class ShopData : public SingletonScriptableObject<ShopData> {

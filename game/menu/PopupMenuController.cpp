@@ -12,6 +12,8 @@
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/menu/PopupSelectLevel.h"
 #include "game/menu/PopupSettings.h"
+#include "game/menu/PopupShop.h"
+#include "game/menu/PopupSpecialOffer.h"
 #include "game/services/PopupController.h"
 
 namespace rb::game {
@@ -42,9 +44,8 @@ bool PopupMenuController::IsAvailable(MenuPopup popup) const {
     case MenuPopup::DailyGift: return popupDaily.Get() != nullptr;
     case MenuPopup::Gift: return popupGift.Get() != nullptr;
     case MenuPopup::Lottery: return popupLottery.Get() != nullptr;
-    // Not in this build yet.
-    case MenuPopup::Shop:
-    case MenuPopup::SpecialOffer: return false;
+    case MenuPopup::Shop: return popupShop.Get() != nullptr;
+    case MenuPopup::SpecialOffer: return popupSpecialOffer.Get() != nullptr;
     }
     return false;
 }
@@ -73,8 +74,11 @@ bool PopupMenuController::OpenPopupSelectLevel() {
 }
 
 bool PopupMenuController::OpenPopupShop() {
-    Missing("shop");
-    return false;
+    PopupShop* popup = popupShop.Get();
+    // Already up: a second tap changes nothing.
+    if (popup && popup->gameObject()->activeSelf() && popup->IsShowing()) return false;
+    if (popup) popup->Initialized();
+    return Present(popup, "shop");
 }
 
 bool PopupMenuController::OpenPopupSpin() {
@@ -91,8 +95,11 @@ bool PopupMenuController::OpenPopupDailyGift() {
 }
 
 bool PopupMenuController::OpenPopupSpecialOffer() {
-    Missing("special offer");
-    return false;
+    PopupSpecialOffer* popup = popupSpecialOffer.Get();
+    if (!popup) return Present(nullptr, "special offer");
+    popup->Initialized();
+    if (!popup->offered()) return false;
+    return Present(popup, "special offer");
 }
 
 bool PopupMenuController::OpenPopupReceiveSkin(const std::string& skin, bool needWatchAd,
@@ -104,6 +111,10 @@ bool PopupMenuController::OpenPopupReceiveSkin(const std::string& skin, bool nee
         return false;
     }
     PopupReceiveSkin* popup = popupReceiveSkin.Get();
+    if (skin.empty()) {
+        Log::Warn("PopupMenuController: a skin reward with no skin; nothing to receive");
+        return false;
+    }
     if (!popup) {
         Missing("receive-skin popup");
         return false;

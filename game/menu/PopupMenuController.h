@@ -22,6 +22,8 @@ class PopupQuit;
 class PopupRate;
 class PopupReceiveSkin;
 class PopupSelectLevel;
+class PopupShop;
+class PopupSpecialOffer;
 class PopupSettings;
 struct ItemData;
 
@@ -55,6 +57,8 @@ public:
     WeakRef<PopupDailyGift> popupDaily;
     WeakRef<PopupGift> popupGift;
     WeakRef<PopupLottery> popupLottery;
+    WeakRef<PopupShop> popupShop;
+    WeakRef<PopupSpecialOffer> popupSpecialOffer;
     bool raceAvailable = true;
 
     void Awake() override;

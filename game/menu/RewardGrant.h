@@ -11,5 +11,8 @@ namespace rb::game {
 
 void GrantCoins(int32_t coins, GameObject* from = nullptr);
 void GrantLives(int32_t lives, GameObject* from = nullptr);
+// Payments the same way: the counters count down when the menu is there.
+void SpendCoins(int32_t coins);
+void SpendStars(int32_t stars);
 
 }  // namespace rb::game

@@ -29,11 +29,8 @@ constexpr float kFaceTurn = 22.5f;  // degrees
 
 PopupLuckySpin* BuildPopupLuckySpin(GameObject* popupRoot) {
     const Vector2 panel{640, 680};
-    Shell s = TitledShell(popupRoot, "PopupLuckySpin", panel, "Lucky Wheel");
-    auto* p = s.root->AddComponent<PopupLuckySpin>();
-    p->container = s.container;
-    p->shadowBackground = s.touchStop;
-    p->displayType = PopupDisplayType::FadeIn;
+    Shell s;
+    auto* p = TitledPopup<PopupLuckySpin>(popupRoot, "PopupLuckySpin", panel, "Lucky Wheel", s);
     p->data = CatalogueStore::Default().luckySpin();
 
     GameObject* wheelRoot = ui::CreateRect(s.container, "Wheel", {0, 0}, {kWheelSize, kWheelSize});
@@ -69,11 +66,8 @@ PopupLuckySpin* BuildPopupLuckySpin(GameObject* popupRoot) {
 
 PopupViewAdToDoubleValue* BuildPopupDoubleReward(GameObject* popupRoot) {
     const Vector2 panel{560, 480};
-    Shell s = TitledShell(popupRoot, "PopupDoubleReward", panel, "You won!");
-    auto* p = s.root->AddComponent<PopupViewAdToDoubleValue>();
-    p->container = s.container;
-    p->shadowBackground = s.touchStop;
-    p->displayType = PopupDisplayType::FadeIn;
+    Shell s;
+    auto* p = TitledPopup<PopupViewAdToDoubleValue>(popupRoot, "PopupDoubleReward", panel, "You won!", s);
     p->coinObj = Picture(s.container, "Coin", {0, 80}, {120, 120}, "ui/icon_coin")->gameObject();
     p->lifeObj = Picture(s.container, "Life", {0, 80}, {120, 120}, "ui/icon_heart")->gameObject();
     Text* value = Label(s.container, "Value", {0, -10}, {300, 60}, "0", 50);
@@ -87,11 +81,8 @@ PopupViewAdToDoubleValue* BuildPopupDoubleReward(GameObject* popupRoot) {
 
 PopupDailyGift* BuildPopupDailyGift(GameObject* popupRoot) {
     const Vector2 panel{1000, 640};
-    Shell s = TitledShell(popupRoot, "PopupDailyGift", panel, "Daily Gift");
-    auto* p = s.root->AddComponent<PopupDailyGift>();
-    p->container = s.container;
-    p->shadowBackground = s.touchStop;
-    p->displayType = PopupDisplayType::FadeIn;
+    Shell s;
+    auto* p = TitledPopup<PopupDailyGift>(popupRoot, "PopupDailyGift", panel, "Daily Gift", s);
     p->_dailyGiftData = CatalogueStore::Default().dailyGift();
     // Four days on the top row, three below; day 7 is the big one.
     const Vector2 cell{200, 190};

@@ -44,6 +44,9 @@
 #include "game/menu/PopupViewAdToDoubleValue.h"
 #include "game/menu/RewardPopupsLayout.h"
 #include "game/scenes/InGamePopups.h"
+#include "game/menu/PopupShop.h"
+#include "game/menu/PopupSpecialOffer.h"
+#include "game/menu/ShopPopupsLayout.h"
 #include "game/scenes/PopupLayer.h"
 #include "game/services/PopupController.h"
 #include "game/menu/Fireworks.h"
@@ -380,6 +383,8 @@ void BuildPopups(Scene& scene, MenuController& menu) {
     hub->popupLottery = BuildPopupLottery(layer.root);
     // Over the others: an offline tap on any of them opens it.
     BuildPopupNoInternet(layer);
+    hub->popupShop = BuildPopupShop(layer.root);
+    hub->popupSpecialOffer = BuildPopupSpecialOffer(layer.root);
     if (layer.controller) {
         WeakRef<PopupMenuController> quitHub(hub);
         layer.controller->backAtRoot = [quitHub] {

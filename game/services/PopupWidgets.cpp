@@ -47,8 +47,9 @@ Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box
     return t;
 }
 
-UiImage* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& sprite) {
-    UiImage* i = ui::CreateImage(parent, name, at, size, Color::white(), sprite);
+UiImage* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& sprite,
+                 Color color) {
+    UiImage* i = ui::CreateImage(parent, name, at, size, color, sprite);
     i->raycastTarget = false;
     return i;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/services/PopupDisplayType.h"
 
 namespace rb {
 class Button;
@@ -33,10 +34,25 @@ Shell MakeShell(GameObject* popupRoot, const std::string& name, Vector2 panelSiz
 // The same with the ribbon and its outlined title across the panel's top.
 Shell TitledShell(GameObject* popupRoot, const std::string& name, Vector2 panelSize, const std::string& title);
 
+// A titled shell with popup P on its root: P's `container` is the zooming panel, the
+// touch-stopper is its shadow, and it fades in.
+template <typename P, typename Object = GameObject>
+P* TitledPopup(GameObject* popupRoot, const std::string& name, Vector2 panelSize, const std::string& title,
+               Shell& shell) {
+    shell = TitledShell(popupRoot, name, panelSize, title);
+    Object* root = shell.root;  // GameObject is complete where this is used
+    auto* p = root->template AddComponent<P>();
+    p->container = shell.container;
+    p->shadowBackground = shell.touchStop;
+    p->displayType = PopupDisplayType::FadeIn;
+    return p;
+}
+
 Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, const std::string& text, int size,
             Color color = Color::white());
 // A picture that lets touches through to what lies beneath.
-UiImage* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& sprite);
+UiImage* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& sprite,
+                 Color color = Color::white());
 // A button that gives under the finger.
 Button* PressButton(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& face);
 // A pressable button with an outlined word on it.

@@ -21,6 +21,8 @@ void BakeEffects(Atlas& atlas);
 void BakeUi(Atlas& atlas);
 // The gift box's doors and cards, drawn onto the interface sheet.
 void BakeGiftBox(Atlas& atlas);
+// The shop's regions (skin slots, tabs, crown), drawn onto the ui sheet.
+void BakeShopUi(Atlas& atlas);
 void BakeDevices(Atlas& atlas);
 void BakePickups(Atlas& atlas);
 

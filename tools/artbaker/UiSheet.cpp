@@ -441,6 +441,7 @@ void BakeUi(Atlas& a) {
         Stroke(cr, {1, 1, 1, 1}, 7);
     });
     BakeGiftBox(a);
+    BakeShopUi(a);
 }
 
 }  // namespace art

@@ -18,6 +18,7 @@
 #include "game/level/ParticleGold.h"
 #include "game/menu/BallMenuController.h"
 #include "game/menu/PopupMenuController.h"
+#include "game/menu/PopupSpecialOffer.h"
 #include "game/menu/PopupRate.h"
 #include "game/menu/PopupReceiveSkin.h"
 #include "game/menu/PopupSelectLevel.h"
@@ -412,7 +413,7 @@ TEST_F(MenuControllerTest, TheFirstRuleThatHoldsPicksTheAutomaticPopup) {
     }
 }
 
-TEST_F(MenuControllerTest, ARuleWhosePopupIsMissingStillStopsTheLaterRules) {
+TEST_F(MenuControllerTest, TheOfferRuleStopsTheLaterRulesAndOpensTheOffer) {
     manager->levelShowLottery = 1;  // 11 is a lottery level too
     ReachLevel(11);
     ClaimDailyToday();
@@ -422,7 +423,8 @@ TEST_F(MenuControllerTest, ARuleWhosePopupIsMissingStillStopsTheLaterRules) {
     ASSERT_TRUE(menu.autoPopup());
     EXPECT_EQ(*menu.autoPopup(), MenuPopup::SpecialOffer);
     EXPECT_GT(ads->bannerHides, hidesBefore) << "the offer's rule hides the banner";
-    EXPECT_EQ(menu.popups->controller->StackCount(), 0) << "nothing opens: this menu has no offer or lottery popup";
+    ASSERT_EQ(menu.popups->controller->StackCount(), 1) << "the offer alone, no lottery";
+    EXPECT_TRUE(menu.popups->popupSpecialOffer->IsShowing());
 }
 
 // ---------------------------------------------------------------- rewards

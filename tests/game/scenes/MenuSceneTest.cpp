@@ -195,9 +195,9 @@ TEST(MenuSceneTest, OnlyButtonsWhosePopupExistsShowAndTheMusicPlays) {
         bool shown;
     } cases[] = {
         {"race", menu.squidGameButton, true},       {"gift box", menu.giftButton, true},
-        {"wheel", menu.spinButton, true},          {"shop", menu.shopButton, false},
-        {"more lives", menu.addMoreLifeButton, false}, {"more coins", menu.addMoreCoinButton, false},
-        {"special offer", menu.specialOfferButton, false}, {"settings", menu.settingsButton, true},
+        {"wheel", menu.spinButton, true},          {"shop", menu.shopButton, true},
+        {"more lives", menu.addMoreLifeButton, true}, {"more coins", menu.addMoreCoinButton, true},
+        {"special offer", menu.specialOfferButton, true}, {"settings", menu.settingsButton, true},
         {"level list", menu.selectLevelButton, true},
     };
     for (const Case& c : cases) {
