@@ -70,14 +70,14 @@ SkeletonAnimation* LiveBall(GameObject* parent, const std::string& name, Vector2
 Button* PriceButton(GameObject* parent, const std::string& name, Vector2 at, const std::string& icon, Text** amount) {
     Button* b = PressButton(parent, name, at, kAction, "ui/button_green");
     Picture(b->gameObject(), "Icon", {-kAction.x / 2 + 44, 4}, {52, 52}, icon);
-    *amount = Outlined(b->gameObject(), "Price", {24, 4}, {kAction.x - 90, kAction.y - 10}, "0", 36);
+    *amount = Outlined(b->gameObject(), "Price", {28, 4}, {kAction.x - 100, kAction.y - 10}, "0", 36);
     return b;
 }
 
 Toggle* BuildTab(GameObject* panel, ToggleGroup* group, int index, const std::string& icon, const std::string& caption) {
     const float x = (static_cast<float>(index) - 2.0f) * kTabStep;
     // A clear hit area that stays put; the face inside rises and sinks.
-    GameObject* hit = ui::CreateImage(panel, caption + "Tab", {x, kTabY}, kTab, Color::clear())->gameObject();
+    GameObject* hit = ui::CreateImage(panel, caption + "Tab", {x, 0}, kTab, Color::clear())->gameObject();
     auto* toggle = hit->AddComponent<Toggle>();
     toggle->SetIsOnWithoutNotify(index == 0);
     toggle->SetGroup(group);
@@ -114,9 +114,12 @@ SkinItem* BuildSkinItem(GameObject& container, int index) {
     auto* item = go->AddComponent<SkinItem>();
     item->toggle = toggle;
     item->selected = ring ? ring->gameObject() : nullptr;
-    item->skinView = LiveBall(go, "Ball", {0, 4}, kCell * 0.72f);
-    item->locked = Picture(go, "Lock", {kCell / 2 - 24, -kCell / 2 + 24}, {44, 44}, "ui/icon_lock")->gameObject();
-    item->usingObj = Picture(go, "InUse", {kCell / 2 - 20, kCell / 2 - 20}, {38, 38}, "ui/tick")->gameObject();
+    SkeletonAnimation* ball = LiveBall(go, "Ball", {0, 4}, kCell * 0.72f);
+    item->skinView = ball;
+    // The marks sit on the ball's rim, as badges of it.
+    GameObject* on = ball->gameObject();
+    item->locked = Picture(on, "Lock", {kCell / 2 - 24, -kCell / 2 + 20}, {44, 44}, "ui/icon_lock")->gameObject();
+    item->usingObj = Picture(on, "InUse", {kCell / 2 - 20, kCell / 2 - 24}, {38, 38}, "ui/tick")->gameObject();
     return item;
 }
 
@@ -191,7 +194,7 @@ PopupShop* BuildPopupShop(GameObject* popupRoot) {
     s.container->GetComponent<RectTransform>()->SetAnchoredPosition({0, kShopPanelY});
     p->closeButton = CornerClose(s.container, kShopPanel);
 
-    GameObject* tabs = ui::CreateRect(s.container, "Tabs", {}, kShopPanel);
+    GameObject* tabs = ui::CreateRect(s.container, "Tabs", {0, kTabY}, {kTabStep * 5, kTab.y + 2 * kTabRise});
     auto* group = tabs->AddComponent<ToggleGroup>();
     p->shopToggle = BuildTab(tabs, group, 0, "ui/icon_shop", "SHOP");
     p->premiumToggle = BuildTab(tabs, group, 1, "ui/crown", "VIP");
@@ -239,13 +242,13 @@ PopupSpecialOffer* BuildPopupSpecialOffer(GameObject* popupRoot) {
     p->timeText = Label(s.container, "TimeText", {0, 170}, {260, 40}, "00:00:00", 34, kDark);
     GameObject* coin = Picture(s.container, "Coin", {-170, 40}, {130, 130}, "ui/icon_coin")->gameObject();
     p->coinFrom = coin;
-    p->coinText = Outlined(s.container, "CoinValue", {-170, -45}, {220, 50}, "0", 38);
+    p->coinText = Outlined(s.container, "CoinValue", {-170, -55}, {220, 50}, "0", 38);
     Outlined(s.container, "Plus", {0, 40}, {60, 70}, "+", 60);
-    Picture(s.container, "Glow", {170, 40}, {220, 220}, "fx/sparkle", Color::FromRGBA8(255, 240, 160, 170));
-    p->skinView = LiveBall(s.container, "Skin", {170, 40}, 150);
-    Picture(s.container, "Crown", {170, 125}, {64, 56}, "ui/crown");
-    Label(s.container, "SkinWord", {170, -45}, {220, 50}, "VIP skin", 30, kDark);
-    p->valueAdText = Label(s.container, "Progress", {0, -100}, {240, 40}, "0/0", 30, kDark);
+    Picture(s.container, "Glow", {170, 45}, {220, 220}, "fx/sparkle", Color::FromRGBA8(255, 240, 160, 170));
+    p->skinView = LiveBall(s.container, "Skin", {170, 45}, 140);
+    Picture(p->skinView->gameObject(), "Crown", {0, 82}, {64, 56}, "ui/crown");  // worn on the ball
+    Label(s.container, "SkinWord", {170, -55}, {220, 50}, "VIP skin", 30, kDark);
+    p->valueAdText = Label(s.container, "Progress", {0, -105}, {240, 40}, "0/0", 30, kDark);
     p->viewAdButton = VideoButton(s.container, "ViewAdButton", {0, -170}, {300, 88}, "ui/button_orange", "GET IT");
     p->closeButton = CornerClose(s.container, panel);
     s.root->SetActive(false);

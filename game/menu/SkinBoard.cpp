@@ -203,6 +203,7 @@ void SkinBoard::Roll(std::vector<WeakRef<SkinItem>> locked, int pick) {
         return;
     }
     _rolling = true;
+    HideAllButtons();
     // Whole rounds over the locked skins, then on to the one drawn.
     const int last = n * std::max(1, kRollHops / n) + pick;
     auto at = std::make_shared<int>(-1);
