@@ -36,12 +36,6 @@ void Unlock(const std::string& skin) {
     else Log::Warn("PopupReceiveSkin: no game data; skin '" + skin + "' is not unlocked");
 }
 
-// "galaxy" -> "Galaxy"
-std::string DisplayName(std::string skin) {
-    if (!skin.empty() && skin[0] >= 'a' && skin[0] <= 'z') skin[0] = static_cast<char>(skin[0] - 'a' + 'A');
-    return skin;
-}
-
 }  // namespace
 
 void PopupReceiveSkin::RegisterEvent() {
@@ -71,7 +65,7 @@ void PopupReceiveSkin::Initialized(const std::string& skin, bool needWatchAd, st
         // A rebuild clears the tracks; before its first wake the view starts its own.
         if (view->valid() && !view->startingAnimation.empty()) view->SetAnimation(0, view->startingAnimation, true);
     }
-    if (Text* label = skinLabel.Get()) label->SetText(DisplayName(skin));
+    if (Text* label = skinLabel.Get()) label->SetText(popup_ui::SkinDisplayName(skin));
     openAction = [this, needWatchAd] {
         StopAllRoutines();  // a routine of an earlier showing must not fire into this one
         _panel.Open(container.Get());

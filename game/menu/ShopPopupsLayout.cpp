@@ -239,17 +239,18 @@ PopupSpecialOffer* BuildPopupSpecialOffer(GameObject* popupRoot) {
     const Vector2 panel{760, 540};
     Shell s;
     auto* p = TitledPopup<PopupSpecialOffer>(popupRoot, "PopupSpecialOffer", panel, "Special Offer", s);
-    p->timeText = Label(s.container, "TimeText", {0, 170}, {260, 40}, "00:00:00", 34, kDark);
-    GameObject* coin = Picture(s.container, "Coin", {-170, 40}, {130, 130}, "ui/icon_coin")->gameObject();
+    // Everything sits on the light part of the frame, below its band.
+    p->timeText = Label(s.container, "TimeText", {0, 130}, {260, 40}, "00:00:00", 34, kDark);
+    GameObject* coin = Picture(s.container, "Coin", {-170, 40}, {120, 120}, "ui/icon_coin")->gameObject();
     p->coinFrom = coin;
-    p->coinText = Outlined(s.container, "CoinValue", {-170, -55}, {220, 50}, "0", 38);
+    p->coinText = Outlined(s.container, "CoinValue", {-170, -45}, {220, 44}, "0", 38);
     Outlined(s.container, "Plus", {0, 40}, {60, 70}, "+", 60);
-    Picture(s.container, "Glow", {170, 45}, {220, 220}, "fx/sparkle", Color::FromRGBA8(255, 240, 160, 170));
-    p->skinView = LiveBall(s.container, "Skin", {170, 45}, 140);
-    Picture(p->skinView->gameObject(), "Crown", {0, 82}, {64, 56}, "ui/crown");  // worn on the ball
-    Label(s.container, "SkinWord", {170, -55}, {220, 50}, "VIP skin", 30, kDark);
-    p->valueAdText = Label(s.container, "Progress", {0, -105}, {240, 40}, "0/0", 30, kDark);
-    p->viewAdButton = VideoButton(s.container, "ViewAdButton", {0, -170}, {300, 88}, "ui/button_orange", "GET IT");
+    Picture(s.container, "Glow", {170, 40}, {200, 200}, "fx/sparkle", Color::FromRGBA8(255, 240, 160, 170));
+    p->skinView = LiveBall(s.container, "Skin", {170, 40}, 124);
+    const auto row = ShopData::Instance()->GetItemById(ShopId::special_offer);
+    Label(s.container, "SkinName", {170, -45}, {220, 44}, row ? SkinDisplayName(row->reward.skinName) : "", 30, kDark);
+    p->valueAdText = Label(s.container, "Progress", {0, -88}, {240, 36}, "0/0", 30, kDark);
+    p->viewAdButton = VideoButton(s.container, "ViewAdButton", {0, -150}, {300, 84}, "ui/button_orange", "GET IT");
     p->closeButton = CornerClose(s.container, panel);
     s.root->SetActive(false);
     return p;

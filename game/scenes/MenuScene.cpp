@@ -309,7 +309,7 @@ void BuildSideButtons(GameObject* canvas, MenuController& menu) {
     menu.giftButton = gift;
     Text* offerTime = nullptr;
     menu.specialOfferButton = SideButton(canvas, "SpecialOfferButton", {1, 0.5f}, {-kSideColumnX, -150},
-                                         "ui/button_round_orange", "ui/icon_gift", "00:00:00", &offerTime);
+                                         "ui/button_round_orange", "ui/crown", "00:00:00", &offerTime);
     offerTime->fontSize = 22;
     menu.specialOfferTimeText = offerTime;
 }

@@ -104,6 +104,11 @@ Button* VideoButton(GameObject* parent, const std::string& name, Vector2 at, Vec
     return b;
 }
 
+std::string SkinDisplayName(std::string skin) {
+    if (!skin.empty() && skin[0] >= 'a' && skin[0] <= 'z') skin[0] = static_cast<char>(skin[0] - 'a' + 'A');
+    return skin;
+}
+
 Toggle* Switch(GameObject* parent, const std::string& name, Vector2 at, const std::string& icon,
                const std::string& caption, const SwitchLook& look) {
     GameObject* cell = ui::CreateRect(parent, name + "Cell", at, look.cell);

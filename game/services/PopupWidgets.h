@@ -71,6 +71,9 @@ Button* CornerClose(GameObject* panel, Vector2 panelSize);
 SkeletonAnimation* BallView(GameObject* parent, const std::string& name, Vector2 at, float size,
                             const std::string& skin = "classic");
 
+// A skin's name as players read it: "galaxy" -> "Galaxy".
+std::string SkinDisplayName(std::string skin);
+
 struct SwitchLook {
     Vector2 cell{150, 190};
     float iconY = 50, captionY = -10, toggleY = -60;
