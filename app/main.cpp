@@ -282,6 +282,11 @@ int main(int argc, char** argv) {
             std::error_code ec;
             const fs::path from = fs::absolute(options.record, ec).parent_path();
             header.map = fs::absolute(mapFile, ec).lexically_relative(from).generic_string();
+            if (!InputReplay::IsMapPath(header.map)) {
+                std::fprintf(stderr, "rollbound: --record: a replay finds its map beside it or below it, not at %s; "
+                                     "record into the map's folder or one above it\n", header.map.c_str());
+                return 1;
+            }
         }
         if (!input.StartRecording(options.record, header, error)) {
             std::fprintf(stderr, "rollbound: %s\n", error.c_str());

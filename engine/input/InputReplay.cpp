@@ -91,6 +91,11 @@ std::optional<size_t> InputReplay::SegmentOf(size_t eventIndex) const {
     return static_cast<size_t>(after - segments.begin()) - 1;
 }
 
+bool InputReplay::IsMapPath(std::string_view map) {
+    return !map.empty() && map.front() != '/' && map.find("..") == std::string_view::npos &&
+           map.find('\\') == std::string_view::npos && map.size() > 4 && map.substr(map.size() - 4) == ".tmj";
+}
+
 std::string InputReplay::HeaderLine(const ReplayHeader& header, int version) {
     json j = {{"replay", kMagic},
               {"version", version},
@@ -161,10 +166,7 @@ std::optional<InputReplay> InputReplay::Parse(std::istream& in, std::string& err
             if (j.contains("map")) {
                 // Only a map beside the replay or below it: a replay is no way to read other files.
                 std::string map;
-                const bool plain = Read(j, "map", map) && !map.empty() && map.front() != '/' &&
-                                   map.find("..") == std::string::npos && map.find('\\') == std::string::npos &&
-                                   map.size() > 4 && map.compare(map.size() - 4, 4, ".tmj") == 0;
-                if (!plain) return fail("map must name a .tmj file beside the replay or below it");
+                if (!Read(j, "map", map) || !IsMapPath(map)) return fail("map must name a .tmj file beside the replay or below it");
                 replay.header.map = map;
             }
             haveHeader = true;

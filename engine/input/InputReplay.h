@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -47,6 +48,8 @@ struct InputReplay {
 
     // Reads a whole replay. Anything malformed gives nullopt and an error naming the line.
     static std::optional<InputReplay> Parse(std::istream& in, std::string& error);
+    // What a header's "map" may be: a .tmj path beside the replay or below it.
+    static bool IsMapPath(std::string_view map);
     static std::optional<InputReplay> Load(const std::string& path, std::string& error);
     bool Save(const std::string& path, std::string& error) const;
 

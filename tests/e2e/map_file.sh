@@ -54,5 +54,15 @@ grep -q "^rollbound: .*broken.tmj: object 23 'coin1', property 'value' is not a 
   { cat "$work/broken.err"; fail "the error does not name the file, the object and the property"; }
 [ $missing -ne 0 ] && grep -q '^rollbound: .*nowhere.tmj' "$work/missing.err" || fail "a missing map is not told"
 
+# A recording names the map beside it; one it could not find again is refused before it starts.
+"$exe" --headless --map "$map" --record "$work/maps/again.replay" --frames 30 --data-dir "$work/data" >/dev/null 2>&1 ||
+  fail "recording a map run failed"
+grep -q '"map":"my maps/level one.tmj"' "$work/maps/again.replay" || fail "the recording does not name its map"
+"$exe" --headless --replay "$work/maps/again.replay" --frames 30 --data-dir "$work/data" >"$work/again.log" 2>&1 ||
+  { tail -3 "$work/again.log"; fail "the recording of a map does not play again"; }
+if "$exe" --headless --map "$map" --record "$work/cwd/away.replay" --frames 30 --data-dir "$work/data" 2>"$work/away.err"; then
+  fail "a recording that cannot find its map again was made"
+fi
+grep -q "^rollbound: --record: a replay finds its map beside it or below it" "$work/away.err" || { cat "$work/away.err"; fail "no reason given"; }
 snapshot | diff "$work/before.md5" - || fail "a map run changed the save"
 echo "map won by replay both ways; broken and missing maps refused; the save untouched"
