@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -100,6 +101,9 @@ void SetRoot(std::string root) {
 }
 
 const std::string& Root() {
+    // The first caller may be a loading thread (a test that names no root).
+    static std::mutex finding;
+    std::lock_guard<std::mutex> lock(finding);
     auto& root = RootSlot();
     if (!root) {
         const char* env = std::getenv("ROLLBOUND_ASSETS");
