@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/TempFolder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
@@ -353,8 +354,9 @@ TEST(LevelScene, EveryPauseControlPausesAndResumes) {
 
 // A map that cannot be built leaves one error line and sends the game to the menu.
 TEST(LevelScene, ABrokenMapGoesBackToTheMenuWithOneLogLine) {
-    const auto dir = std::filesystem::temp_directory_path() / "rb_level_scene_test";
-    std::filesystem::create_directories(dir);
+    // A folder of its own: test runs of other checkouts may write the same names at once.
+    const rb::test::TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     const std::string garbled = (dir / "garbled.tmj").string();
     std::ofstream(garbled) << "{ \"width\": 10, \"layers\": [";
     const std::string noStart = (dir / "no_start.tmj").string();
@@ -394,8 +396,9 @@ TEST(LevelScene, ABrokenMapGoesBackToTheMenuWithOneLogLine) {
 // sides or below its floor, but the sky above a high ball does show; a ball that falls out of
 // the map does not fall for ever.
 TEST(LevelScene, AJetpackMapIsFlownWithTheJumpButtonHeld) {
-    const auto dir = std::filesystem::temp_directory_path() / "rb_level_scene_jetpack";
-    std::filesystem::create_directories(dir);
+    // A folder of its own: test runs of other checkouts may write the same names at once.
+    const rb::test::TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     const std::string path = (dir / "flight.tmj").string();
     std::ofstream(path) << R"({"type":"map","width":30,"height":12,"tilewidth":64,"tileheight":64,)"
                            R"("orientation":"orthogonal","infinite":false,"tilesets":[],)"
@@ -421,8 +424,9 @@ TEST(LevelScene, AJetpackMapIsFlownWithTheJumpButtonHeld) {
 }
 
 TEST(LevelScene, TheCameraStaysInsideTheMapSidesAndFloorAndAFallOutOfTheMapRevives) {
-    const auto dir = std::filesystem::temp_directory_path() / "rb_level_scene_camera";
-    std::filesystem::create_directories(dir);
+    // A folder of its own: test runs of other checkouts may write the same names at once.
+    const rb::test::TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     const std::string path = (dir / "narrow.tmj").string();
     std::ofstream(path) << R"({"type":"map","width":30,"height":6,"tilewidth":64,"tileheight":64,)"
                            R"("orientation":"orthogonal","infinite":false,"tilesets":[],"layers":[)"
