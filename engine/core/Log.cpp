@@ -60,6 +60,11 @@ void Log::SetMinimumLevel(LogLevel level) {
     MinimumLevel() = level;
 }
 
+bool Log::Enabled(LogLevel level) {
+    std::lock_guard lock(LogMutex());
+    return level >= MinimumLevel();
+}
+
 ScopedLogCapture::ScopedLogCapture() {
     previous_ = Log::SetSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
     std::lock_guard lock(LogMutex());

@@ -23,6 +23,8 @@ public:
     // Replaces the sink; returns the previous one so a scope can restore it.
     static Sink SetSink(Sink sink);
     static void SetMinimumLevel(LogLevel level);
+    // Whether a line of this level would be written: lets a hot path skip building it.
+    static bool Enabled(LogLevel level);
     static const char* LevelName(LogLevel level);
 };
 

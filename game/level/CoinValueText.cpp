@@ -15,6 +15,7 @@ namespace rb::game {
 
 void CoinValueText::DeclareOperations(OperationRegistry& registry) {
     registry.Add<CoinValueText>("Complete", &CoinValueText::CompleteSelf);
+    registry.Add<CoinValueText>("Show", &CoinValueText::Show);
 }
 
 GameObject* CoinValueText::Spawn(Scene& scene, const std::string& label, Vector3 at) {
@@ -26,6 +27,12 @@ GameObject* CoinValueText::Spawn(Scene& scene, const std::string& label, Vector3
 
 GameObject* CoinValueText::Make(Scene& scene, GameObject* parent) {
     GameObject* g = scene.CreateObject("CoinValue", parent);
+    Dress(*g);
+    return g;
+}
+
+CoinValueText* CoinValueText::Dress(GameObject& label) {
+    GameObject* g = &label;
     auto* mesh = g->AddComponent<TextMesh>();
     mesh->sortingLayerName = "Default";
     mesh->sortingOrder = 100;  // over the coins and the ball
@@ -36,7 +43,14 @@ GameObject* CoinValueText::Make(Scene& scene, GameObject* parent) {
     auto* value = g->AddComponent<CoinValueText>();
     value->worldText = mesh;
     value->riseAndFade = true;
-    return g;
+    value->_home = g->transform().Position();
+    return value;
+}
+
+void CoinValueText::Show() {
+    TextMesh* mesh = worldText.Get();
+    Text* text = coinValueText.Get();
+    Rise(mesh ? mesh->text : text ? text->text : std::string(), _home);
 }
 
 void CoinValueText::Rise(const std::string& label, Vector3 at) {

@@ -35,8 +35,12 @@ public:
     static GameObject* Spawn(Scene& scene, const std::string& label, Vector3 at);
     // A world label that rises and fades each time Rise is called; no text yet.
     static GameObject* Make(Scene& scene, GameObject* parent);
+    // Makes g such a label.
+    static CoinValueText* Dress(GameObject& g);
     // (Re)starts the rise at `at` showing `label`.
     void Rise(const std::string& label, Vector3 at);
+    // A label placed in the level rises from where it was placed, showing its text.
+    void Show();
     // What the level controller calls for each coin, making labels in `scene`.
     static std::function<void(const std::string&, Vector3)> Spawner(Scene& scene);
 
@@ -52,6 +56,7 @@ public:
 private:
     float _age = 0;  // s since the rise began
     float _startY = 0;
+    Vector3 _home;  // where Dress found it: a placed label rises from there
     bool _rising = false;
 };
 

@@ -187,11 +187,12 @@ void GamePlayController::SetSkin(const std::string& skin) {
     currentSkin = skin;
 }
 
-void GamePlayController::BallUiMood(const char* mood) {
+void GamePlayController::BallUiMood(const char* mood, bool passes) {
     SkeletonAnimation* view = ballUI.Get();
     if (!view) return;
     view->SetAnimation(0, mood, true);
-    StartRoutine(BallUiBackToIdle(++_ballUiMoods));
+    ++_ballUiMoods;
+    if (passes) StartRoutine(BallUiBackToIdle(_ballUiMoods));
 }
 
 Routine GamePlayController::BallUiBackToIdle(int moodNumber) {
@@ -362,7 +363,8 @@ void GamePlayController::BallDamaged(int value) {
     // The counter follows the ball, so a hit point picked up later adds to what is left.
     currentHp = std::max(value, 0);
     ShowHp(currentHp);
-    BallUiMood(BallUiHurt);
+    // A lost life keeps the wince until the revive.
+    BallUiMood(BallUiHurt, currentHp > 0);
 }
 
 void GamePlayController::SetGameState(GameState state) {
@@ -437,6 +439,7 @@ Routine GamePlayController::ReviveRoutine() {
     co_await WaitForSeconds(kLifeFlightSeconds);
     if (CheckPoint* target = currentCheckPoint.Get()) target->ShowEffect();
     if (BallController* after = ball.Get()) after->Revive();
+    BallUiMood(BallUiSmile);
     gameState = GameState::Playing;
     SetShown(lifeIcon, false);
     if (auto* sound = SoundInGameManager::Instance()) sound->PlayBallRevive();

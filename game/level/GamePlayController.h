@@ -161,8 +161,9 @@ private:
     Routine ReviveRoutine();
     Routine WarningRoutine(std::function<void()> complete);
     Routine HudFlight(std::function<void(GamePlayController&)> landed);
-    // The HUD's ball shows `mood`, then idles again unless a newer mood came first.
-    void BallUiMood(const char* mood);
+    // The HUD's ball shows `mood`; one that passes idles again after a while unless a newer
+    // mood came first.
+    void BallUiMood(const char* mood, bool passes = true);
     Routine BallUiBackToIdle(int moodNumber);
     // Puts `icon` where the player sees `from` and flies it to its local origin.
     void FlyIntoHud(GameObject& icon, const GameObject* from, std::function<void(GamePlayController&)> landed);

@@ -6,6 +6,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Atlas.h"
@@ -17,6 +19,7 @@ namespace rb::game {
 namespace {
 
 constexpr int kEffectOrder = 14;  // over the ball (10) and its own bursts (12)
+constexpr int kBehindOrder = 8;   // a ring the ball stands in, drawn under it
 
 // One layer of an effect: a picture thrown out `count` times from the event's point.
 struct Layer {
@@ -34,6 +37,7 @@ struct Layer {
     // Simultaneous events it must carry (a hundred coins in a second live at once this many
     // times over, at most).
     int concurrent = 8;
+    bool behind = false;    // drawn under the ball
 };
 
 struct Look {
@@ -75,13 +79,13 @@ Look LookOf(LevelEffect effect) {
                      Layer{"fx/smoke", 10, {0.8f, 2.4f}, {0.6f, 1.0f}, {0.6f, 0.9f}, kSmoke, 1.7f, -0.05f, 180, 0.2f},
                      Layer{"fx/star_small", 10, {3.0f, 5.5f}, {0.25f, 0.4f}, {0.5f, 0.8f}, kWhite, 0.3f, 0.6f}}};
         case LevelEffect::Revive:
-            return {{Layer{"fx/ring", 1, 0.0f, 0.5f, 0.5f, kGold, 5.0f},
+            return {{Layer{"fx/ring", 1, 0.0f, 1.2f, 0.45f, kGold, 2.8f, 0, 0, 0, {0, 360}, 8, true},
                      Layer{"fx/sparkle", 14, {0.5f, 2.0f}, {0.25f, 0.45f}, {0.6f, 0.9f}, kGold, 0.2f, -0.2f, 180, 0.5f}}};
         case LevelEffect::CheckPoint:
             return {{Layer{"fx/star_small", 14, {2.5f, 4.5f}, {0.25f, 0.4f}, {0.7f, 1.0f}, kWhite, 0.4f, 0.5f, 35},
                      Layer{"fx/sparkle", 10, {0.6f, 1.8f}, {0.3f, 0.5f}, {0.5f, 0.8f}, kGold, 0.2f, 0, 180, 0.3f}}};
         case LevelEffect::Gate:
-            return {{Layer{"fx/ring", 1, 0.0f, 1.0f, 0.6f, kWhite, 4.0f},
+            return {{Layer{"fx/ring", 1, 0.0f, 1.2f, 0.6f, kWhite, 3.5f, 0, 0, 0, {0, 360}, 8, true},
                      Layer{"fx/star_small", 24, {4.0f, 7.0f}, {0.3f, 0.5f}, {1.0f, 1.4f}, kWhite, 0.5f, 0.6f, 30},
                      Layer{"fx/sparkle", 20, {1.0f, 3.0f}, {0.3f, 0.5f}, {0.7f, 1.0f}, kGold, 0.2f, 0, 180, 0.8f}},
                     "gateOpen"};
@@ -158,11 +162,14 @@ void LevelEffects::Build() {
         for (size_t i = 0; i < look.layers.size(); ++i) {
             if (!look.layers[i]) continue;
             GameObject* go = s->CreateObject(std::string(Name(effect)) + std::to_string(i), gameObject());
+            // Asleep while it is set up: awake, the effect would play its default settings.
+            go->SetActive(false);
             auto* system = go->AddComponent<ParticleSystem>();
             system->settings = SettingsOf(*look.layers[i]);
             if (art && look.layers[i]->sprite) system->sprite = AtlasLibrary::Get().FindSprite(look.layers[i]->sprite);
-            system->sortingOrder = kEffectOrder + static_cast<int>(i);
+            system->sortingOrder = look.layers[i]->behind ? kBehindOrder : kEffectOrder + static_cast<int>(i);
             system->Reserve();
+            go->SetActive(true);
             _layers[e][i] = system;
         }
         _sounds[e] = look.sound ? AudioSystem::Instance().clips().Find(look.sound) : AudioClipRef{};
@@ -195,6 +202,9 @@ void LevelEffects::ShowValue(const std::string& label, Vector3 at) {
 void LevelEffects::Play(LevelEffect effect, Vector3 at) {
     const size_t e = static_cast<size_t>(effect);
     ++_started[e];
+    // With --verbose a run says which frame each effect started on: where to look in a replay.
+    if (Log::Enabled(LogLevel::Debug))
+        Log::Debug(std::string("effect ") + Name(effect) + " at frame " + std::to_string(Time::frameCount()));
     const Look look = LookOf(effect);
     for (size_t i = 0; i < kMaxLayers; ++i) {
         ParticleSystem* system = _layers[e][i].Get();

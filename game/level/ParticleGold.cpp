@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/OperationRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -29,6 +30,15 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
 std::vector<Particle>& ParticleGold::Buffer() {
     static std::vector<Particle> buffer(kBufferSize);
     return buffer;
+}
+
+void ParticleGold::DeclareOperations(OperationRegistry& registry) {
+    registry.Add<ParticleGold, float>("Play", &ParticleGold::PlayIn);
+}
+
+void ParticleGold::PlayIn(float delaySeconds) {
+    if (delaySeconds > 0) Play(delaySeconds);
+    else Play();
 }
 
 void ParticleGold::Awake() {

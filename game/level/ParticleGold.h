@@ -12,6 +12,7 @@
 
 namespace rb {
 class AudioClip;
+class OperationRegistry;
 class ParticleSystem;
 struct Particle;
 }  // namespace rb
@@ -38,12 +39,16 @@ public:
     Vector2 target;
     bool playingSound = false;  // the clinks of the current burst have begun
 
+    static void DeclareOperations(OperationRegistry& registry);
+
     void Awake() override;
     void Update() override;
 
     void Play();
     void Play(int32_t value);
     void Play(float delaySeconds);
+    // What level data calls: Play at once, or after the given seconds when above 0.
+    void PlayIn(float delaySeconds);
 
     // Clinks played since the scene started, for checks of the sound cue.
     int clinksPlayed() const { return _clinks; }

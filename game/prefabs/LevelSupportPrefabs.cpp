@@ -9,7 +9,13 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/ContactEvent.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/level/CheckPoint.h"
+#include "game/level/CoinValueText.h"
+#include "game/level/ParticleCallback.h"
+#include "game/level/ParticleGold.h"
 #include "game/level/CinematicView.h"
 #include "game/level/DestroyWhenInvisible.h"
 #include "game/level/FollowCharacter.h"
@@ -51,6 +57,31 @@ bool NotNegative(const MapObject& o, LoadContext& ctx, const char* property, flo
     if (value >= 0) return true;
     ctx.Fail(o, property, "is below 0");
     return false;
+}
+
+constexpr int kGoldCount = 30;
+constexpr float kGoldMinSpeed = 7.0f;   // units/s
+constexpr float kGoldMaxSpeed = 11.0f;  // units/s
+constexpr int kGoldOrder = 13;          // over the ball
+constexpr float kGoldCoinSize = 0.45f;  // units
+// The spray's coins live long enough to fly back in from a few units away, shrinking as they land.
+constexpr float kGoldLifeSeconds = 1.1f;
+
+ParticleSettings GoldFountain(int count) {
+    ParticleSettings s;
+    s.loop = false;
+    s.playOnAwake = false;
+    s.duration = 0.1f;
+    s.emissionRate = 0;
+    s.bursts = {{0.0f, count, 1, 0.01f}};
+    s.maxParticles = count;
+    s.startLifetime = {kGoldLifeSeconds * 0.85f, kGoldLifeSeconds};
+    s.startSize = {kGoldCoinSize * 0.8f, kGoldCoinSize};
+    s.gravityModifier = 1.0f;
+    s.shapeAngle = 45.0f;
+    s.sizeOverLifetimeEnd = 0.3f;
+    s.colorOverLifetime = {{0.0f, Color::white()}, {0.8f, Color::white()}, {1.0f, {1, 1, 1, 0}}};
+    return s;
 }
 
 bool KnownShake(const MapObject& o, LoadContext& ctx, const char* property, const std::string& preset) {
@@ -197,6 +228,90 @@ void RegisterLevelSupportPrefabs(PrefabRegistry& registry) {
                           auto* helper = go->AddComponent<ShakeScreenHelper>();
                           helper->shakePreset = shake;
                           helper->constantShakePreset = constant;
+                          return go;
+                      });
+
+    // A point: a fountain of gold coins that sprays up and then flies to `target` (an object;
+    // default itself), with the burst's and the coins' clinks. count: coins, 1..1000, default
+    // 30; minSpeed, maxSpeed: units/s of the spray, default 7 and 11; playOnStart: default
+    // false. Its Play operation starts it (with a number: after that many seconds).
+    registry.Register("ParticleGold",
+                      {{"count", PropertyKind::Int},
+                       {"minSpeed", PropertyKind::Float},
+                       {"maxSpeed", PropertyKind::Float},
+                       {"target", PropertyKind::Object},
+                       {"playOnStart", PropertyKind::Bool}},
+                      [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
+                          const int count = ctx.GetInt(o, "count", kGoldCount);
+                          if (count < 1 || count > ParticleGold::kBufferSize) {
+                              ctx.Fail(o, "count", "must be 1 to " + std::to_string(ParticleGold::kBufferSize));
+                              return nullptr;
+                          }
+                          const float minSpeed = ctx.GetFloat(o, "minSpeed", kGoldMinSpeed);
+                          const float maxSpeed = ctx.GetFloat(o, "maxSpeed", kGoldMaxSpeed);
+                          if (!NotNegative(o, ctx, "minSpeed", minSpeed)) return nullptr;
+                          if (!(maxSpeed >= minSpeed)) {
+                              ctx.Fail(o, "maxSpeed", "is below minSpeed");
+                              return nullptr;
+                          }
+                          GameObject* go = PlaceObject(scene, o, ctx, "ParticleGold", "Default", false);
+                          // Asleep while it is set up: awake, the effect would play its default settings.
+                          go->SetActive(false);
+                          auto* system = go->AddComponent<ParticleSystem>();
+                          system->settings = GoldFountain(count);
+                          if (AtlasLibrary::Get().AtlasCount() > 0) system->sprite = AtlasLibrary::Get().FindSprite("props/coin");
+                          system->sortingOrder = kGoldOrder;
+                          auto* gold = go->AddComponent<ParticleGold>();
+                          gold->minSpeed = minSpeed;
+                          gold->maxSpeed = maxSpeed;
+                          gold->count = count;
+                          gold->transformTarget = go;
+                          gold->soundCoinExplosion = AudioSystem::Instance().clips().Find("coinExplosion");
+                          gold->soundCoin = AudioSystem::Instance().clips().Find("coinArrive");
+                          WeakRef<ParticleGold> ref(gold);
+                          ctx.ResolveObject(o, "target", [ref](GameObject* target) {
+                              if (ParticleGold* g = ref.Get(); g && target) g->transformTarget = target;
+                          });
+                          go->SetActive(true);
+                          if (ctx.GetBool(o, "playOnStart", false)) gold->Play();
+                          return go;
+                      });
+
+    // A helper on a map object with a particle effect (target, required): completeEvent (an
+    // event list) runs each time that effect has stopped and its last particle is gone.
+    registry.Register("ParticleCallback",
+                      {{"target", PropertyKind::Object, true}, {"completeEvent", PropertyKind::EventList}},
+                      [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
+                          GameObject* go = PlaceObject(scene, o, ctx, "ParticleCallback", "Default");
+                          // The list is wired after the targets are found: the relay forwards to it.
+                          auto complete = std::make_shared<SceneEvent>();
+                          ctx.BindEvent(o, "completeEvent", *complete);
+                          ctx.ResolveObject(o, "target", [complete, &o, &ctx](GameObject* target) {
+                              if (!target) return;
+                              if (!target->GetComponent<ParticleSystem>()) {
+                                  ctx.Fail(o, "target", "refers to object '" + target->name + "', which has no particle effect");
+                                  return;
+                              }
+                              target->AddComponent<ParticleCallback>()->completeEvent.AddListener([complete] { complete->Invoke(); });
+                          });
+                          return go;
+                      });
+
+    // A point: the floating "+value" label, hidden until its Show operation makes it rise and
+    // fade from here. value: int, not below 0, default 1.
+    registry.Register("CoinValueText", {{"value", PropertyKind::Int}},
+                      [](Scene& scene, const MapObject& o, LoadContext& ctx) -> GameObject* {
+                          const int value = ctx.GetInt(o, "value", 1);
+                          if (value < 0) {
+                              ctx.Fail(o, "value", "is below 0");
+                              return nullptr;
+                          }
+                          GameObject* go = PlaceObject(scene, o, ctx, "CoinValueText", "Default", false);
+                          CoinValueText* label = CoinValueText::Dress(*go);
+                          label->SetValue(value);
+                          label->riseAndFade = false;
+                          label->hideWhenDone = true;
+                          go->SetActive(false);
                           return go;
                       });
 

@@ -160,6 +160,15 @@ TEST(LevelEffectsTest, TheHudBallWearsTheSkinItIsGivenAndReactsLikeTheBall) {
     s.controller->CollectStar(nullptr);
     EXPECT_EQ(skeleton->CurrentAnimationName(), GamePlayController::BallUiSmile);
     EXPECT_EQ(skeleton->skeleton()->SkinName(), "king") << "a mood keeps the skin";
+
+    s.Run(GamePlayController::kBallUiMoodSeconds + 0.1);
+    s.ball->health->SetInviolable(false);
+    s.ball->health->Damage(DamageType::Object, 5, nullptr, true);
+    s.Run(2.0);
+    EXPECT_EQ(skeleton->CurrentAnimationName(), GamePlayController::BallUiHurt) << "a lost life winces until the revive";
+    s.Run(2.0);
+    EXPECT_FALSE(s.ball->health->isDie);
+    EXPECT_EQ(skeleton->CurrentAnimationName(), GamePlayController::BallUiSmile) << "and smiles back";
 }
 
 TEST(LevelEffectsTest, HitsAndDeathsRumbleOnlyWithVibrationOn) {

@@ -10,6 +10,10 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/CinematicView.h"
+#include "game/level/CoinValueText.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "game/level/ParticleGold.h"
 #include "game/level/DestroyWhenInvisible.h"
 #include "game/level/FollowCharacter.h"
 #include "game/level/LevelLoader.h"
@@ -142,6 +146,49 @@ TEST(LevelSupportPrefabsTest, TheBallEnteringAMapArenaHandsItsRoomToTheLevelAndM
     EXPECT_EQ(l.scene.controller->currentCheckPoint.Get(), l.Object(95)->GetComponent<CheckPoint>());
 }
 
+// The gate's set piece: the ball's entry plays the fountain, whose coins spray up and fly to the
+// target; when the last is gone the callback runs its list, here the label's rise.
+TEST(LevelSupportPrefabsTest, AFountainPlaysFromAnAreaAndItsEndShowsALabel) {
+    Loaded l;
+    Load(l, R"j(
+      {"id": 1, "name": "zone", "type": "TriggerArea", "x": 896, "y": 64, "width": 128, "height": 256,
+       "properties": [{"name": "onEnter", "type": "string", "value": "gold.Play"}, {"name": "once", "type": "bool", "value": true}]},
+      {"id": 2, "name": "gold", "type": "ParticleGold", "x": 640, "y": 320, "point": true,
+       "properties": [{"name": "count", "type": "int", "value": 12}, {"name": "target", "type": "object", "value": 96}]},
+      {"id": 3, "type": "ParticleCallback", "x": 0, "y": 0, "point": true,
+       "properties": [{"name": "target", "type": "object", "value": 2}, {"name": "completeEvent", "type": "string", "value": "label.Show"}]},
+      {"id": 4, "name": "label", "type": "CoinValueText", "x": 640, "y": 128, "point": true,
+       "properties": [{"name": "value", "type": "int", "value": 12}]})j");
+    ASSERT_TRUE(l.result.ok()) << l.result.error;
+    auto* gold = l.Object(2)->GetComponent<ParticleGold>();
+    auto* fountain = l.Object(2)->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(gold && fountain);
+    EXPECT_EQ(gold->transformTarget.Get(), l.Object(96));
+    GameObject* label = l.Object(4);
+    EXPECT_FALSE(label->activeSelf()) << "hidden until shown";
+    EXPECT_EQ(label->GetComponent<TextMesh>()->text, "+12");
+
+    l.scene.Run(0.1);
+    EXPECT_EQ(fountain->particleCount(), 0) << "nothing before the ball comes";
+    GameObject* ball = l.scene.Body("Ball", {15, 3, 0}, "Ball", "Player");
+    ball->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    l.scene.Run(0.1);
+    EXPECT_EQ(fountain->particleCount(), 12);
+    EXPECT_FALSE(label->activeSelf());
+    l.scene.Run(0.6);
+    const Vector3 target = l.Object(96)->transform().Position();
+    float nearest = 1e9f;
+    for (const Particle& p : fountain->particles())
+        nearest = std::min(nearest, (Vector2(p.position) - Vector2(target)).Magnitude());
+    EXPECT_LT(nearest, 0.5f) << "the coins reach the target";
+    l.scene.Run(0.7);  // the coins' lives are over; the label is on its way up
+    EXPECT_EQ(fountain->particleCount(), 0);
+    EXPECT_TRUE(label->activeSelf()) << "the fountain's end shows the label";
+    EXPECT_FLOAT_EQ(label->transform().Position().x, 10.0f) << "it rises where it was placed";
+    l.scene.Run(1.0);
+    EXPECT_FALSE(label->activeSelf()) << "and hides once risen";
+}
+
 TEST(LevelSupportPrefabsTest, BadPropertiesStopTheLoadNamingObjectAndProperty) {
     struct Case {
         const char* object;
@@ -164,6 +211,20 @@ TEST(LevelSupportPrefabsTest, BadPropertiesStopTheLoadNamingObjectAndProperty) {
         {R"({"id": 1, "name": "bad", "type": "ObjectTrigger", "x": 0, "y": 0, "width": 64, "height": 64,
              "properties": [{"name": "triggerExit2DEvent", "type": "string", "value": "sink.Jump"}]})",
          "property 'triggerExit2DEvent' calls 'Jump'"},
+        {R"({"id": 1, "name": "bad", "type": "ParticleGold", "x": 0, "y": 0, "point": true,
+             "properties": [{"name": "count", "type": "int", "value": 1001}]})",
+         "property 'count' must be 1 to 1000"},
+        {R"({"id": 1, "name": "bad", "type": "ParticleGold", "x": 0, "y": 0, "point": true,
+             "properties": [{"name": "minSpeed", "type": "float", "value": 5}, {"name": "maxSpeed", "type": "float", "value": 2}]})",
+         "property 'maxSpeed' is below minSpeed"},
+        {R"({"id": 1, "name": "bad", "type": "ParticleCallback", "x": 0, "y": 0, "point": true,
+             "properties": [{"name": "target", "type": "object", "value": 96}]})",
+         "property 'target' refers to object 'box', which has no particle effect"},
+        {R"({"id": 1, "name": "bad", "type": "ParticleCallback", "x": 0, "y": 0, "point": true})",
+         "property 'target' is missing"},
+        {R"({"id": 1, "name": "bad", "type": "CoinValueText", "x": 0, "y": 0, "point": true,
+             "properties": [{"name": "value", "type": "int", "value": -3}]})",
+         "property 'value' is below 0"},
     };
     for (const Case& c : cases) {
         Loaded l;
