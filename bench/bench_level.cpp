@@ -5,7 +5,8 @@
 // too, as when every frame is read back), and the wait while the level scene is built. The
 // switches level's frame is measured the same way, from its plate through its lasers, freezing
 // light and ice, and the power-ups level's from its first spring through the magnet drawing in
-// a coin field and a ring; the boss level's through the fight in its arena.
+// a coin field and a ring; the boss level's through the fight in its arena. A map made from
+// level 3 puts a hundred coins in the ball's first second of rolling.
 // Beside level 3, two maps made from it show what a frame costs as levels grow: one ten times as
 // wide with the same things on screen, and one as wide with ten times the objects, the extra
 // ones off screen (updated, not drawn).
@@ -13,6 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <time.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +41,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/SceneLoader.h"
 #include "game/enemies/B1.h"
+#include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelScene.h"
@@ -122,6 +127,42 @@ std::string MakeMap(bool crowded) {
     }
     const auto path = std::filesystem::temp_directory_path() /
                       (std::string("rollbound_bench_") + (crowded ? "crowded" : "wide") + ".tmj");
+    std::ofstream(path) << map.dump();
+    return path.string();
+}
+
+// Level 3 with a hundred coins in the ball's way just after its start, 20 columns of 5 over the
+// 7.5 units it rolls in its first second at full speed, each within reach of the ball.
+constexpr int kRushColumns = 20;
+constexpr float kRushRows[] = {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f};  // tiles from the ball's centre
+constexpr float kRushFrom = 1.5f;        // tiles ahead of the start
+constexpr float kRushSpacing = 0.375f;   // tiles between columns
+constexpr int kRushFrames = 75;          // frames measured per run: the second of coins and a little
+
+std::string MakeCoinRushMap() {
+    std::ifstream in(LevelLoader::LevelPath(kLevel));
+    nlohmann::json map = nlohmann::json::parse(in);
+    const double tile = map["tilewidth"].get<double>();
+    int nextId = map["nextobjectid"].get<int>();
+    for (auto& layer : map["layers"]) {
+        if (layer["type"] != "objectgroup") continue;
+        double startX = 0, startY = 0;
+        for (const auto& o : layer["objects"])
+            if (o.value("type", o.value("class", "")) == "StartLevel") {
+                startX = o["x"].get<double>();
+                startY = o["y"].get<double>();
+            }
+        for (int c = 0; c < kRushColumns; ++c)
+            for (float row : kRushRows)
+                layer["objects"].push_back({{"id", nextId++},
+                                            {"name", "rush" + std::to_string(nextId)},
+                                            {"type", "Coin"},
+                                            {"point", true},
+                                            {"x", startX + (kRushFrom + kRushSpacing * c) * tile},
+                                            {"y", startY + row * tile}});
+    }
+    map["nextobjectid"] = nextId;
+    const auto path = std::filesystem::temp_directory_path() / "rollbound_bench_coin_rush.tmj";
     std::ofstream(path) << map.dump();
     return path.string();
 }
@@ -260,6 +301,53 @@ BENCHMARK(BM_BossLevelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BossLevelFrameDrawn(benchmark::State& state) { LevelFrame(state, true, false, kBossLevel); }
 BENCHMARK(BM_BossLevelFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+// CPU time of this thread: on a shared machine the wall clock of one frame says more about the
+// other programs than about the frame.
+double ThreadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// A hundred coins taken in one second: every pick-up's sparks, label, sound and HUD count, with
+// the frame's draw lists. worstFrameUs is the dearest frame of all runs (CPU), the one a player
+// feels.
+void BM_CoinRushFrameDrawn(benchmark::State& state) {
+    LoadArt();
+    LevelGame game(true, kRollingLevel, MakeCoinRushMap());
+    if (!game.StartRolling()) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    int frames = 0, runs = 0;
+    int64_t coins = 0;
+    double worst = 0;
+    auto finishRun = [&] {
+        if (auto* level = GamePlayController::Instance()) coins += level->totalCoin;
+        ++runs;
+    };
+    for (auto _ : state) {
+        if (frames == kRushFrames) {
+            state.PauseTiming();
+            finishRun();
+            game.StartRolling();
+            frames = 0;
+            state.ResumeTiming();
+        }
+        const double begin = ThreadCpuMicroseconds();
+        game.engine.RunFrames(1);
+        worst = std::max(worst, ThreadCpuMicroseconds() - begin);
+        ++frames;
+    }
+    finishRun();
+    const GameDataManager* data = GameDataManager::Instance();
+    const int value = data ? data->coinValueInGame : 1;
+    // Fewer than a hundred a run would measure a cheaper frame than the one promised.
+    state.counters["coinsPerRun"] = static_cast<double>(coins) / runs / std::max(value, 1);
+    state.counters["worstFrameUs"] = worst;
+}
+BENCHMARK(BM_CoinRushFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 // From the load request to the first frame of the built level: map, terrain, objects, HUD,
 // popups and sound.
