@@ -8,6 +8,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "game/ball/BallHealth.h"
 #include "game/level/CoinValueText.h"
+#include "game/enemies/IBoss.h"
 #include "game/objects/Coin.h"
 #include "game/objects/ExitGate.h"
 #include "game/services/Haptics.h"
@@ -16,6 +17,12 @@
 
 namespace playtest {
 namespace {
+
+// The smallest boss: a stompable enemy that a room can let in.
+class StompedBoss final : public EnemyController, public IBoss {
+public:
+    void BossAppear() override {}
+};
 
 // The level's pool beside the controller, as the level scene builds it.
 LevelEffects* AddPool(LevelScene& s) { return s.scene->CreateObject("LevelEffects")->AddComponent<LevelEffects>(); }
@@ -128,6 +135,13 @@ TEST(LevelEffectsTest, HitsDeathsRevivesStompsAndTheGateEachStartTheirEffectOnce
     e.enemy->Damage(Stomper(s, {10, 1.5f, 0}));
     EXPECT_EQ(pool->started(LevelEffect::Stomp), 1);
     EXPECT_EQ(pool->started(LevelEffect::BossHit), 0) << "a common enemy is no boss";
+
+    auto boss = MakeEnemy<StompedBoss>(s, {14, 0, 0}, "enemy_slime", 3);
+    s.engine.RunFrames(1);
+    boss.enemy->Damage(Stomper(s, {14, 1.5f, 0}));
+    boss.enemy->Damage(Stomper(s, {14, 1.6f, 0}));  // the same step: one hit
+    EXPECT_EQ(pool->started(LevelEffect::BossHit), 1);
+    EXPECT_EQ(pool->started(LevelEffect::Stomp), 1) << "a boss's hit is not a common stomp";
 
     GameObject* gateObj = s.Body("Gate", {20, 1, 0}, "Trigger");
     auto* gate = gateObj->AddComponent<Gate>();
