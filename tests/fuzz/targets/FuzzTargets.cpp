@@ -38,6 +38,7 @@
 #include "game/data/UserDataJson.h"
 #include "game/level/LevelLoader.h"
 #include "game/scenes/LoadingSettings.h"
+#include "game/services/KeyBindingSettings.h"
 
 #ifndef RB_CONTENT_DIR
 #define RB_CONTENT_DIR "content"
@@ -156,6 +157,9 @@ void RunPrefs(std::string_view input) {
     platform::PlayerPrefs::Open(store);
     (void)platform::PlayerPrefs::GetInt("bgm", 1);
     platform::PlayerPrefs::SetInt("sfx", platform::PlayerPrefs::GetInt("sfx") == 0 ? 1 : 0);
+    // The player's chosen keys are stored preferences too.
+    (void)game::KeyBindingSettings::Apply({});
+    (void)game::KeyBindingSettings::Bind(Action::Jump, Key::Space);
     platform::PlayerPrefs::Close();
     ExpectReadBack(store, "player_prefs", {}, "the preferences");
 }
