@@ -22,7 +22,9 @@ game=$PWD/build/$preset/app/rollbound
 work=$(mktemp -d "${TMPDIR:-/tmp}/rb-soak-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# A small quarantine: the default one (256 MB of freed blocks held back) fills over the first
+# minute of a scene and would read as memory that keeps growing.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:quarantine_size_mb=16} UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 levels=$(ls content/levels/level_*.tmj | wc -l)
 scenes=("Menu")
