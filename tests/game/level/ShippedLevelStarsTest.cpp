@@ -1,9 +1,11 @@
 // Each shipped level's replay, played in-process as the game plays it, wins with every star of
 // the level: a star moved out of the ball's reach, or a platform that cuts a jump short, fails
 // here before anyone has to watch the replay.
+// A shipped level's way out of trouble is played the same way.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ball/BallController.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/GamePlayController.h"
 #include "game/level/LevelLoader.h"
@@ -32,6 +35,37 @@ struct ReplayRun {
     size_t starSlots = 0;
 };
 
+// A level as the game plays it, driven by a replay; boots the save and the scenes once.
+class PlayedLevel {
+public:
+    explicit PlayedLevel(InputReplay replay)
+        : engine_({.deterministic = true, .frameTime = replay.header.frameTime, .seed = replay.header.seed}),
+          input_(engine_) {
+        UiSystem::Get(engine_);
+        PhysicsSettings::Global().ResetToDefaults();
+        PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+        Scene& boot = engine_.scenes().CreateEmptyActiveScene("Boot");
+        GameObject* dataObject = boot.CreateObject("GameDataManager");
+        auto* data = dataObject->AddComponent<GameDataManager>();
+        data->saveService = std::make_shared<platform::KeyValueStore>("");
+        data->startData = StartData{1, 3, "classic"};
+        data->LoadUserData();
+        DontDestroyOnLoad(dataObject);
+        GameDataManager::FirstOpen = true;
+        RegisterGameScenes(engine_, {.serviceFacades = false, .levelBuilder = &BuildLevelScene});
+        EXPECT_TRUE(engine_.scenes().LoadScene(replay.header.scene));
+        input_.StartPlayback(std::move(replay));
+        engine_.scenes().sceneLoaded.Add([this](Scene& scene) { input_.SceneStarted(scene.name()); });
+    }
+    ~PlayedLevel() { PhysicsSettings::Global().ResetToDefaults(); }
+
+    Engine& engine() { return engine_; }
+
+private:
+    Engine engine_;
+    InputSystem input_;
+};
+
 ReplayRun PlayShippedReplay(int level) {
     ReplayRun run{level};
     std::string error;
@@ -42,26 +76,9 @@ ReplayRun PlayShippedReplay(int level) {
     run.frameLimit = replay->header.frames;
     EXPECT_GT(run.frameLimit, 0) << path << ": the header gives no frame limit";
 
-    Engine engine({.deterministic = true, .frameTime = replay->header.frameTime, .seed = replay->header.seed});
-    InputSystem input(engine);
-    UiSystem::Get(engine);
-    PhysicsSettings::Global().ResetToDefaults();
-    PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
-    Scene& boot = engine.scenes().CreateEmptyActiveScene("Boot");
-    GameObject* dataObject = boot.CreateObject("GameDataManager");
-    auto* data = dataObject->AddComponent<GameDataManager>();
-    data->saveService = std::make_shared<platform::KeyValueStore>("");
-    data->startData = StartData{1, 3, "classic"};
-    data->LoadUserData();
-    DontDestroyOnLoad(dataObject);
-    GameDataManager::FirstOpen = true;
-    RegisterGameScenes(engine, {.serviceFacades = false, .levelBuilder = &BuildLevelScene});
-
-    EXPECT_TRUE(engine.scenes().LoadScene(replay->header.scene));
-    input.StartPlayback(std::move(*replay));
-    engine.scenes().sceneLoaded.Add([&input](Scene& scene) { input.SceneStarted(scene.name()); });
+    PlayedLevel played(std::move(*replay));
     // Read before the frame's scene switch: a won level hands over to the next one at once.
-    engine.AddHook(FramePhase::EndOfFrame, [&run, level] {
+    played.engine().AddHook(FramePhase::EndOfFrame, [&run, level] {
         GamePlayController* controller = GamePlayController::Instance();
         if (run.won || !controller || controller->level != level) return;
         run.starSlots = controller->starList.size();
@@ -69,10 +86,9 @@ ReplayRun PlayShippedReplay(int level) {
         run.won = controller->winStarted();
     });
     while (!run.won && run.frames < run.frameLimit) {
-        engine.RunFrames(1);
+        played.engine().RunFrames(1);
         ++run.frames;
     }
-    PhysicsSettings::Global().ResetToDefaults();
     return run;
 }
 
@@ -86,6 +102,36 @@ TEST(ShippedLevelStarsTest, EachLevelReplayWinsWithEveryStarOfItsLevel) {
         EXPECT_EQ(run.starSlots, 3u) << "the HUD has a slot per star of the map";
         EXPECT_EQ(run.stars, static_cast<int>(run.starSlots)) << "won at frame " << run.frames;
     }
+}
+
+// Level 4's ice bridge lies on a pool: a ball that reaches it while the lamp is still off falls
+// in, and the fan at the far end must lift it out onto the ground beyond, alive.
+TEST(ShippedLevelStarsTest, Level4PoolLetsAFallenBallOutAtItsFarEnd) {
+    std::istringstream text(R"({"replay":"rollbound-input","version":1,"seed":7,"scene":"Level 4","frame_time":0.016666668,"frames":900}
+{"f":20,"e":"down","a":"Right"}
+)");
+    std::string error;
+    std::optional<InputReplay> replay = InputReplay::Parse(text, error);
+    ASSERT_TRUE(replay) << error;
+    PlayedLevel played(std::move(*replay));
+    played.engine().RunFrames(10);
+    GamePlayController* controller = GamePlayController::Instance();
+    ASSERT_TRUE(controller && controller->ball);
+    BallController* ball = controller->ball.Get();
+    // Past the lamp's lever, so the water stays open. World y runs up from the map's bottom.
+    const float mapHeight = 12;
+    ball->transform().SetPosition({54.5f, mapHeight - 8.5f, 0});
+
+    bool wasInWater = false, outOnTheFarSide = false;
+    for (int frame = 0; frame < 600 && !outOnTheFarSide; ++frame) {
+        played.engine().RunFrames(1);
+        ASSERT_FALSE(ball->IsDie()) << "frame " << frame;
+        const Vector3 at = ball->transform().Position();
+        if (at.x > 57 && at.x < 63 && at.y < mapHeight - 9.5f) wasInWater = true;
+        outOnTheFarSide = wasInWater && at.x > 64 && at.y > mapHeight - 9.2f && at.y < mapHeight - 8.2f;
+    }
+    EXPECT_TRUE(wasInWater) << "the ball never fell into the open pool";
+    EXPECT_TRUE(outOnTheFarSide) << "the ball did not come out onto the ground past the pool";
 }
 
 }  // namespace
