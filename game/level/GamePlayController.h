@@ -148,6 +148,7 @@ public:
     // The text the life counter shows: "∞" with unlimited lives, else the count.
     std::string LifeLabel() const;
     bool winStarted() const { return _winStarted; }
+    bool lost() const { return _lost; }
 
 private:
     void StartGame();

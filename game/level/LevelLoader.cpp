@@ -1,6 +1,7 @@
 #include "game/level/LevelLoader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <set>
 
@@ -190,7 +191,11 @@ LevelLoadResult LevelLoader::Load(Scene& scene, const std::string& path, const P
     return result;
 }
 
-std::string LevelLoader::LevelFolder() { return AssetFiles::ContentPath("levels"); }
+std::string LevelLoader::LevelFolder() {
+    // The level bot proves maps kept outside content/ as numbered levels of the game's own executable.
+    if (const char* env = std::getenv("ROLLBOUND_LEVELS_DIR"); env && *env) return env;
+    return AssetFiles::ContentPath("levels");
+}
 
 std::string LevelLoader::LevelPath(int level, const std::string& folder) {
     return folder + "/level_" + std::to_string(level) + ".tmj";

@@ -42,7 +42,8 @@ public:
     static LevelLoadResult Load(Scene& scene, const std::string& path);
     static LevelLoadResult Load(Scene& scene, const std::string& path, const PrefabRegistry& registry);
 
-    // content/levels, and the map of level n in it ("level_<n>.tmj").
+    // content/levels (or the folder in ROLLBOUND_LEVELS_DIR), and the map of level n in it
+    // ("level_<n>.tmj").
     static std::string LevelFolder();
     static std::string LevelPath(int level, const std::string& folder = LevelFolder());
 };

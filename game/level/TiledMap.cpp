@@ -453,14 +453,16 @@ const TileLayer* TiledMap::FindTileLayer(std::string_view name) const {
 std::vector<const MapObject*> TiledMap::AllObjects() const {
     std::vector<const MapObject*> out;
     for (const auto& l : objectLayers_)
-        for (const auto& o : l.objects) out.push_back(&o);
+        if (l.name != kBotLayer)
+            for (const auto& o : l.objects) out.push_back(&o);
     return out;
 }
 
 const MapObject* TiledMap::FindObject(int id) const {
     for (const auto& l : objectLayers_)
-        for (const auto& o : l.objects)
-            if (o.id == id) return &o;
+        if (l.name != kBotLayer)
+            for (const auto& o : l.objects)
+                if (o.id == id) return &o;
     return nullptr;
 }
 

@@ -120,7 +120,9 @@ public:
     const PropertyMap& properties() const { return properties_; }
 
     const TileLayer* FindTileLayer(std::string_view name) const;
-    // Every object of every object layer, in file order.
+    // The level bot's hints (tools/levelbot): an object layer the game does not build.
+    static constexpr const char* kBotLayer = "bot";
+    // Every object of every object layer but the bot's, in file order.
     std::vector<const MapObject*> AllObjects() const;
     const MapObject* FindObject(int id) const;
     // The tileset holding a (flip-cleared) gid, or null.

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The level bot solves a small map (a gap, a platform with a star over it, the gate) from
+# nothing but the map and its hints, and the game's own executable wins with what it wrote.
+# A map whose hint layer holds something else is refused with a line naming the object.
+set -euo pipefail
+bot=$1 exe=$2 map=$3 work=$4
+rm -rf "$work" && mkdir -p "$work"
+if ! "$bot" "$map" -o "$work/level_1.replay" -j 2 --beam 6 --exe "$exe" >"$work/bot.log" 2>&1; then
+  echo "the bot did not solve $map"; tail -8 "$work/bot.log"; exit 1
+fi
+grep -q '^checked: .* wins level 1 with 1/1 stars' "$work/bot.log" || { echo "no check by the game"; tail -5 "$work/bot.log"; exit 1; }
+head -1 "$work/level_1.replay" | grep -q '"replay":"rollbound-input"' || { echo "not a replay"; exit 1; }
+grep -q '"a":"Jump"' "$work/level_1.replay" || { echo "a win over a gap without a jump"; exit 1; }
+python3 - "$map" "$work/bad/level_1.tmj" <<'PY'
+import json, os, sys
+m = json.load(open(sys.argv[1]))
+for layer in m["layers"]:
+    if layer["name"] == "bot":
+        layer["objects"].append({"id": 99, "name": "stray", "type": "Coin", "x": 64, "y": 64, "width": 0, "height": 0, "point": True})
+os.makedirs(os.path.dirname(sys.argv[2]), exist_ok=True)
+json.dump(m, open(sys.argv[2], "w"))
+PY
+if "$bot" "$work/bad/level_1.tmj" -o "$work/bad.replay" --exe "$exe" >"$work/bad.log" 2>&1; then
+  echo "a stray object on the hint layer was accepted"; exit 1
+fi
+grep -q "object 99 'stray'" "$work/bad.log" || { echo "the refusal does not name the object"; cat "$work/bad.log"; exit 1; }
+grep '^figures:' "$work/bot.log"
+echo "solved and checked by the game"

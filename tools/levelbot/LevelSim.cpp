@@ -1,0 +1,148 @@
+#include "LevelSim.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ball/BallController.h"
+#include "game/ball/BallHealth.h"
+#include "game/ball/BallMovement.h"
+#include "game/level/GamePlayController.h"
+#include "game/objects/ExitGate.h"
+#include "game/objects/Star.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelScene.h"
+
+namespace rb::levelbot {
+
+using game::GamePlayController;
+
+struct LevelSim::Game {
+    Engine engine;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    InputSystem input;
+    std::vector<WeakRef<game::Star>> stars;
+    // This level's own: while it wins, the next level may already be loading its controller.
+    WeakRef<GamePlayController> level;
+
+    Game() : engine({.deterministic = true, .frameTime = kFrameTime, .seed = kSeed}), input(engine) {
+        engine.SetClock(clock);
+    }
+};
+
+LevelSim::LevelSim(const std::string& mapPath, int level) : scene_(GamePlayController::kLevelScenePrefix + std::to_string(level)) {
+    PhysicsSettings::Global().ResetToDefaults();
+    PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+    // The clips' lengths time parts of the game (the win waits for its sound), so they are
+    // loaded as the headless game loads them: described, on a silent device.
+    static const bool audioLoaded = [] {
+        AudioSystem::Instance().OpenDevice(false);
+        AudioSystem::Instance().LoadContent();
+        return true;
+    }();
+    (void)audioLoaded;
+    game_ = std::make_unique<Game>();
+    UiSystem::Get(game_->engine);
+    // No service facades: their worker threads would not survive the bot's fork().
+    game::GameSceneOptions options{.serviceFacades = false,
+                                   .levelBuilder = [mapPath](Scene& s, int) { game::BuildLevelSceneFromMap(s, mapPath); },
+                                   .shippedLevels = level};
+    game::RegisterGameScenes(game_->engine, options);
+    if (!game_->engine.scenes().LoadScene(scene_)) throw std::runtime_error("no scene " + scene_);
+    // The scene switch lands at the end of the first frame, as in the game's loop.
+    Step({});
+    Scene* scene = game_->engine.scenes().activeScene();
+    if (!scene || scene->name() != scene_ || !GamePlayController::Instance())
+        throw std::runtime_error(mapPath + ": the level could not be built (see the log)");
+    game_->level = GamePlayController::Instance();
+    for (game::Star* s : scene->FindObjectsOfType<game::Star>(true)) {
+        game_->stars.emplace_back(s);
+        stars_.push_back({Vector2(s->gameObject()->transform().Position())});
+    }
+    if (game::Gate* gate = scene->FindObjectOfType<game::Gate>(true)) {
+        GameObject* at = gate->target.Get() ? gate->target.Get() : gate->gameObject();
+        exit_ = Vector2(at->transform().Position());
+        hasExit_ = true;
+    }
+    ReadProbe();
+    // Read before the frame's scene switch: a won level may hand over to the next one at once.
+    game_->engine.AddHook(FramePhase::EndOfFrame, [this] { ReadProbe(); });
+}
+
+LevelSim::~LevelSim() {
+    game_.reset();
+    PhysicsSettings::Global().ResetToDefaults();
+}
+
+void LevelSim::Step(Held held) {
+    InputSystem& input = game_->input;
+    auto set = [&input](bool was, bool now, Key key) {
+        if (was == now) return;
+        if (now) input.KeyDown(key);
+        else input.KeyUp(key);
+    };
+    set(held_.left, held.left, Key::LeftArrow);
+    set(held_.right, held.right, Key::RightArrow);
+    set(held_.jump, held.jump, Key::Space);
+    held_ = held;
+    // The loop of the game: a tick (its time ignored in deterministic mode), then the run's clock.
+    ++frame_;
+    game_->engine.Tick(0);
+    game_->clock->AdvanceSeconds(kFrameTime);
+    for (const StampedInputEvent& e : input.FrameEvents())
+        if (e.event.type == InputEvent::Type::ActionDown || e.event.type == InputEvent::Type::ActionUp) events_.push_back(e);
+}
+
+void LevelSim::ReadProbe() {
+    probe_.frame = frame_;
+    GamePlayController* level = game_->level.Get();
+    if (!level || level->IsDestroyed()) {
+        probe_.lost = !probe_.won;
+        return;
+    }
+    probe_.won = probe_.won || level->winStarted();
+    probe_.lost = !probe_.won && level->lost();
+    probe_.exiting = !probe_.lost && level->gameState == game::GameState::End;
+    probe_.starCount = static_cast<int>(game_->stars.size());
+    probe_.stars = 0;
+    probe_.starMask = 0;
+    for (size_t i = 0; i < game_->stars.size(); ++i) {
+        const game::Star* s = game_->stars[i].Get();
+        if (s && s->collected()) {
+            ++probe_.stars;
+            if (i < 32) probe_.starMask |= 1u << i;
+        }
+    }
+    if (game::BallController* ball = level->ball.Get()) {
+        probe_.ball = Vector2(ball->gameObject()->transform().Position());
+        if (ball->movement)
+            if (Rigidbody2D* body = ball->movement->rigidbody2D.Get()) probe_.velocity = body->velocity();
+        if (ball->health) {
+            probe_.hp = std::max(0, ball->health->currentHp);
+            const bool dead = ball->health->isDie;
+            if (dead && !wasDead_) {
+                ++probe_.deaths;
+                probe_.lastDeath = probe_.ball;
+            }
+            wasDead_ = dead;
+        }
+    }
+}
+
+InputReplay LevelSim::Replay(int frames) const {
+    InputReplay replay;
+    replay.header = {kSeed, scene_, kFrameTime, frames};
+    replay.events = events_;
+    return replay;
+}
+
+}  // namespace rb::levelbot
