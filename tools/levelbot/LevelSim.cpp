@@ -40,8 +40,7 @@ struct LevelSim::Game {
 };
 
 LevelSim::LevelSim(const std::string& mapPath, int level) : scene_(GamePlayController::kLevelScenePrefix + std::to_string(level)) {
-    PhysicsSettings::Global().ResetToDefaults();
-    PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
+    PhysicsSettings::Global();  // the layers and what touches what, from content/ as the game reads them
     // The clips' lengths time parts of the game (the win waits for its sound), so they are
     // loaded as the headless game loads them: described, on a silent device.
     static const bool audioLoaded = [] {
@@ -78,10 +77,7 @@ LevelSim::LevelSim(const std::string& mapPath, int level) : scene_(GamePlayContr
     game_->engine.AddHook(FramePhase::EndOfFrame, [this] { ReadProbe(); });
 }
 
-LevelSim::~LevelSim() {
-    game_.reset();
-    PhysicsSettings::Global().ResetToDefaults();
-}
+LevelSim::~LevelSim() = default;
 
 void LevelSim::Step(Held held) {
     InputSystem& input = game_->input;
