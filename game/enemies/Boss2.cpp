@@ -467,6 +467,7 @@ void Boss2::FadeOutThenCoin() {
             c->gameObject()->SetActive(true);
             c->Active();
         }
+        b->onDefeated.Invoke();
     });
 }
 

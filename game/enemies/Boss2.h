@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
@@ -63,6 +64,7 @@ public:
     EffectTemplate petTemplate;        // makes an object with a Boss2Pet1
     std::vector<WeakRef<GameObject>> warningObjs;  // one per pending pet drop
     WeakRef<BossCoin> coin;
+    SceneEvent onDefeated;  // once its coins are out: a level opens its way on here
     int numberPet = 2;
     int countAttack = 2;
     int countPet = 0;                  // pets alive

@@ -378,6 +378,7 @@ void Boss3::Die() {
             c->Active();
         }
         if (SkeletonAnimation* a = b->anim.Get()) a->gameObject()->SetActive(false);
+        b->onDefeated.Invoke();
     };
     auto second = [self, coinOut] {
         Boss3* b = self.Get();

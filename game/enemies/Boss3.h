@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
@@ -39,6 +40,7 @@ public:
     WeakRef<GameObject> spawnEff;
     float spawnDuration = 1.5f;  // s
     WeakRef<BossCoin> bossCoin;
+    SceneEvent onDefeated;  // once its coins are out: a level opens its way on here
     WeakRef<Rigidbody2D> rigidbody2D;  // with a circle collider
     uint32_t groundLayer = 0;
     float delayJump = 0.4f;       // s

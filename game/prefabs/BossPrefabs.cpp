@@ -35,10 +35,11 @@
 namespace rb::game {
 namespace {
 
-constexpr float kBoss2Radius = 0.85f;   // units: the rolling body
-constexpr float kBoss2Look = 0.75f;     // the skeleton's scale
-constexpr float kBoss3Radius = 0.9f;    // units
-constexpr float kBoss3Look = 0.7f;
+constexpr float kBoss2Radius = 0.75f;   // units: the rolling body
+constexpr float kBoss2Look = 0.6f;      // the skeleton's scale
+constexpr float kBoss3Radius = 0.75f;    // units
+constexpr float kBoss3Look = 0.55f;
+constexpr float kBoss3Hips = 0.65f;   // units: the skeleton's root above its feet
 constexpr float kBossMass = 5.0f;
 constexpr float kStripDepth = 0.35f;    // units: the stomp strip on a boss's top
 constexpr float kPetRadius = 0.42f;     // units
@@ -295,6 +296,7 @@ GameObject* BuildBoss2(Scene& scene, const MapObject& o, LoadContext& ctx) {
         boss->weapons.emplace_back(weapon);
     }
     boss->petTemplate = EffectTemplate([damage](Scene& s) { return MakePet(s, damage); });
+    ctx.BindEvent(o, "onDefeated", boss->onDefeated);
     return root;
 }
 
@@ -370,6 +372,7 @@ GameObject* BuildBoss3(Scene& scene, const MapObject& o, LoadContext& ctx) {
     GameObject* feet = scene.CreateObject("Feet", display);
     feet->transform().SetLocalPosition({0, -r, 0});
     GameObject* facing = scene.CreateObject("Facing", feet);
+    facing->transform().SetLocalPosition({0, kBoss3Hips, 0});  // its legs hang below the skeleton's root
     SkeletonAnimation* anim = EnemySkeleton(scene, facing, "boss3", kBoss3Look);
     anim->initialSkinName = "calm";
     anim->Rebuild();
@@ -396,6 +399,7 @@ GameObject* BuildBoss3(Scene& scene, const MapObject& o, LoadContext& ctx) {
     }
     boss->rocketFallingPosition = holder;
     boss->missileTemplate = EffectTemplate([damage](Scene& s) { return MakeMissile(s, damage); });
+    ctx.BindEvent(o, "onDefeated", boss->onDefeated);
     return root;
 }
 
@@ -409,20 +413,22 @@ void RegisterBossPrefabs(PrefabRegistry& registry) {
     // countAttack: rolls per charge, default 2; weapons: spikes, default 3; bossMoveSpeed:
     // units/s, default 6; rollSpeed: degrees/s, default 540; jumpForce: impulse per unit of
     // mass, default 10; stunDuration: s, default 2; idleDuration: s, default 1; spikeDuration:
-    // s, default 2; petTimeout: s, default 20; damage: default 1.
+    // s, default 2; petTimeout: s, default 20; damage: default 1; onDefeated: event list run
+    // once its coins are out.
     registry.Register("Boss2",
                       {{"coin", PropertyKind::Object}, {"hp", PropertyKind::Int}, {"numberPet", PropertyKind::Int},
                        {"countAttack", PropertyKind::Int}, {"weapons", PropertyKind::Int},
                        {"bossMoveSpeed", PropertyKind::Float}, {"rollSpeed", PropertyKind::Float},
                        {"jumpForce", PropertyKind::Float}, {"stunDuration", PropertyKind::Float},
                        {"idleDuration", PropertyKind::Float}, {"spikeDuration", PropertyKind::Float},
-                       {"petTimeout", PropertyKind::Float}, {"damage", PropertyKind::Int}},
+                       {"petTimeout", PropertyKind::Float}, {"damage", PropertyKind::Int},
+                       {"onDefeated", PropertyKind::EventList}},
                       &BuildBoss2);
     // Boss3: its rectangle is the arena; it waits at the right end. coin: a BossCoin (required);
     // maxHp: default 3; markers: fall spots spread over the arena, default 3, at least 3;
     // spawnDuration 1.5 s; delayJump 0.4 s; idleToJumpTime 1 s; jumpForce 6 (per unit of mass,
     // across and up); maxJumpCount 2; delayStun 1 s; delayAttack 0.5 s; stunTime 3 s; fireForce
-    // 22; missileRiseTimeout 2.5 s; damage 1.
+    // 22; missileRiseTimeout 2.5 s; damage 1; onDefeated: event list run once its coins are out.
     registry.Register("Boss3",
                       {{"coin", PropertyKind::Object}, {"maxHp", PropertyKind::Int}, {"markers", PropertyKind::Int},
                        {"spawnDuration", PropertyKind::Float}, {"delayJump", PropertyKind::Float},
@@ -430,7 +436,7 @@ void RegisterBossPrefabs(PrefabRegistry& registry) {
                        {"maxJumpCount", PropertyKind::Int}, {"delayStun", PropertyKind::Float},
                        {"delayAttack", PropertyKind::Float}, {"stunTime", PropertyKind::Float},
                        {"fireForce", PropertyKind::Float}, {"missileRiseTimeout", PropertyKind::Float},
-                       {"damage", PropertyKind::Int}},
+                       {"damage", PropertyKind::Int}, {"onDefeated", PropertyKind::EventList}},
                       &BuildBoss3);
 }
 

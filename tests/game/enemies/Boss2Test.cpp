@@ -144,6 +144,8 @@ TEST(Boss2Test, SpikesBlinkWhereTheyWillRiseRiseTogetherAndSinkWhenTheStunStarts
 
 TEST(Boss2Test, DyingDuringTheStunEndsItsCycle) {
     Fight f("boss2_die", R"({"name": "hp", "type": "int", "value": 1})");
+    int defeated = 0;
+    f.boss->onDefeated.AddListener([&] { ++defeated; });
     f.boss->ForceNextAttack(Boss2Attack::Spikes);
     f.boss->BossAppear();
     ASSERT_TRUE(f.RunUntil([&] { return f.Stunned(); }));
@@ -156,6 +158,29 @@ TEST(Boss2Test, DyingDuringTheStunEndsItsCycle) {
     EXPECT_FALSE(f.boss->damageToBall.Get()->activeSelf()) << "no attack after the death";
     EXPECT_NEAR(f.boss->rigidBody.Get()->transform().Position().x, at.x, 0.05f);
     EXPECT_TRUE(f.boss->coin.Get()->gameObject()->activeSelf());
+    EXPECT_EQ(defeated, 1) << "the way on opens once the coins are out";
+}
+
+TEST(Boss2Test, ARevivedBallMeetsAFreshFightWithNoPetsOrSpikesLeft) {
+    Fight f("boss2_revive");
+    f.boss->ForceNextAttack(Boss2Attack::Roll);
+    f.boss->BossAppear();
+    ASSERT_TRUE(f.RunUntil([&] { return f.Stunned(); }));
+    f.Stomp();
+    ASSERT_EQ(f.boss->_currentHp, 2);
+    f.boss->ForceNextAttack(Boss2Attack::Pets);
+    ASSERT_TRUE(f.RunUntil([&] { return !f.LivePets().empty(); }));
+    f.s.controller->gameState = GameState::Pause;  // the ball is dead
+    f.s.controller->onRevive.Invoke();
+    f.s.Run(0.1);
+    EXPECT_EQ(f.boss->_currentHp, 3);
+    EXPECT_NEAR(f.bar->fillAmount(), 1.0f, 1e-5f);
+    EXPECT_TRUE(f.LivePets().empty());
+    EXPECT_EQ(f.ActiveWarnings(), 0);
+    f.s.Run(3);
+    EXPECT_FALSE(f.boss->damageToBall.Get()->activeSelf()) << "harmless while the ball comes back";
+    f.s.controller->gameState = GameState::Playing;
+    ASSERT_TRUE(f.RunUntil([&] { return f.boss->damageToBall.Get()->activeSelf(); }, 3));
 }
 
 TEST(Boss2Test, AMapRefusesABossItCannotFight) {

@@ -50,6 +50,16 @@ TEST(Boss3Test, ACycleIsTwoHopsAVolleyOfThreeThenTheStun) {
     EXPECT_EQ(f.boss->jumpsMade(), 4);
 }
 
+TEST(Boss3Test, AnAttackThatEndsTheFrameItFiresStillMakesAVolleyOfThree) {
+    // Without its animation each attack fires and ends at once: the count taken when the
+    // missile is made the frame after would let a fourth attack start.
+    Fight f("boss3_instant");
+    f.boss->attack1Anim = "no_such_animation";
+    f.boss->BossAppear();
+    ASSERT_TRUE(f.RunUntil([&] { return f.Stunned(); }));
+    EXPECT_EQ(f.boss->missilesFired(), 3);
+}
+
 TEST(Boss3Test, AMissileThatNeverLeavesTheScreenStillComesDownOnItsMarker) {
     // No camera draws in this scene, so no missile is ever seen leaving it.
     Fight f("boss3_timeout");
@@ -91,6 +101,8 @@ TEST(Boss3Test, AStompWhileAMissileIsUpCostsAPointAndTheMissileStillFalls) {
 
 TEST(Boss3Test, DyingDuringTheStunClearsItsMissilesAndDropsArmedCoinsAboveIt) {
     Fight f("boss3_die", R"({"name": "maxHp", "type": "int", "value": 1})");
+    int defeated = 0;
+    f.boss->onDefeated.AddListener([&] { ++defeated; });
     f.boss->BossAppear();
     ASSERT_TRUE(f.RunUntil([&] { return f.Stunned(); }));
     f.Stomp();
@@ -105,9 +117,31 @@ TEST(Boss3Test, DyingDuringTheStunClearsItsMissilesAndDropsArmedCoinsAboveIt) {
     EXPECT_NEAR(coin->transform().Position().y, body.y + Boss3::kCoinLift, 0.01f);
     f.s.Run(BossCoin::kArmSeconds + 0.1);
     EXPECT_TRUE(coin->armed());
+    EXPECT_EQ(defeated, 1);
     const int fired = f.boss->missilesFired();
     f.s.Run(6);
     EXPECT_EQ(f.boss->missilesFired(), fired);
+}
+
+TEST(Boss3Test, ARevivedBallMeetsAFreshFightWithNoMissilesLeft) {
+    Fight f("boss3_revive");
+    f.boss->BossAppear();
+    ASSERT_TRUE(f.RunUntil([&] { return f.Stunned(); }));
+    f.Stomp();
+    ASSERT_EQ(f.boss->currentHp, 2);
+    f.s.controller->gameState = GameState::Pause;  // the ball is dead
+    f.s.controller->onRevive.Invoke();
+    f.s.Run(0.1);
+    EXPECT_EQ(f.boss->currentHp, 3);
+    EXPECT_NEAR(f.bar->fillAmount(), 1.0f, 1e-5f);
+    EXPECT_EQ(f.MissilesOut(), 0);
+    EXPECT_EQ(f.LitMarkers(), 0);
+    const int jumps = f.boss->jumpsMade();
+    f.s.Run(3);
+    EXPECT_EQ(f.boss->jumpsMade(), jumps) << "still while the ball comes back";
+    EXPECT_FALSE(f.boss->attack.Get()->activeSelf());
+    f.s.controller->gameState = GameState::Playing;
+    ASSERT_TRUE(f.RunUntil([&] { return f.boss->jumpsMade() > jumps; }, 4));
 }
 
 }  // namespace
