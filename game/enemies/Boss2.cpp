@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/OperationRegistry.h"
-#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -107,6 +107,8 @@ void Boss2::BossAppear() {
     _appeared = true;
     _appearing = true;
     _currentHp = hp;
+    const uint64_t runSeed = scene() ? scene()->engine().settings().seed : 0;
+    _random.Seed(runSeed ^ (Time::fixedStepCount() * 0x9E3779B97F4A7C15ULL));
     if (GamePlayController* level = GamePlayController::Instance()) {
         level->SetBossHealth(1);
         if (SkeletonAnimation* a = bossAnim.Get()) level->SetBossSkin(a->sharedData(), a->initialSkinName);
@@ -146,7 +148,7 @@ void Boss2::Decide() {
     Boss2Attack next = _forced;
     _forced = Boss2Attack::None;
     if (next == Boss2Attack::None) {
-        const int roll = Random::Range(0, 3);
+        const int roll = _random.Range(0, 3);
         next = roll == 0 ? Boss2Attack::Roll : roll == 1 ? Boss2Attack::Pets : Boss2Attack::Spikes;
     }
     _attack = next;
@@ -293,7 +295,7 @@ Routine Boss2::Attack2(int count) {
     const Rigidbody2D* body = rigidBody.Get();
     const float lx = l ? l->transform().Position().x : BodyX();
     const float rx = r ? r->transform().Position().x : BodyX();
-    _dropX = Random::Range(std::min(lx, rx), std::max(lx, rx));
+    _dropX = _random.Range(std::min(lx, rx), std::max(lx, rx));
     _dropY = (body ? body->transform().Position().y : transform().Position().y) + kDropHeight;
     // The pool holds a warning per pet; should a map's pool run dry, the drop goes on unmarked.
     for (const auto& w : warningObjs) {
@@ -371,7 +373,7 @@ void Boss2::Attack3() {
         Boss2Weapon* b = w.Get();
         if (!b) continue;
         b->gameObject()->SetActive(true);
-        b->Prepare({Random::Range(std::min(lx, rx), std::max(lx, rx)), at.y, at.z});
+        b->Prepare({_random.Range(std::min(lx, rx), std::max(lx, rx)), at.y, at.z});
     }
     StopAllRoutines();
     StartRoutine(JumpRoutine(kJumpForSpikes, 0));

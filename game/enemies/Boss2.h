@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/ball/EffectTemplate.h"
 #include "game/enemies/BossParts.h"
@@ -140,6 +141,9 @@ private:
     float _dropX = 0, _dropY = 0;  // the drop under way
     Tween _fade, _roll, _spin, _spinBack;
     BossShake _shake;
+    // The boss's own draws, seeded when it appears: what other systems draw from the shared
+    // stream (a notification's wording, a sound's pick) cannot change the fight a replay meets.
+    RandomGenerator _random;
     uint64_t _lastStompStep = UINT64_MAX;
 };
 

@@ -14,7 +14,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "game/ball/BallController.h"
 #include "game/enemies/Missle.h"
@@ -254,17 +254,22 @@ Routine Boss3::FireRoutine(WeakRef<GameObject> missile, int index) {
     listMissile.push_back(missile);
     m->transform().SetLocalPosition({0, 0, 0});
     if (Rigidbody2D* body = m->GetComponent<Rigidbody2D>()) body->AddForce({0, fireForce}, ForceMode2D::Impulse);
-    const SpriteRenderer* picture = m->GetComponentInChildren<SpriteRenderer>(true);
-    bool seen = false;
+    // Off the screen once it is clear of the main camera's view: read from the camera rather
+    // than from what was drawn, so a run without a window plays the same.
     float rising = 0;
     co_await WaitUntil([&] {
         GameObject* g = missile.Get();
         if (!g || !g->activeInHierarchy()) return true;
-        const SpriteRenderer* p = picture && !picture->IsDestroyed() ? picture : nullptr;
-        const bool visible = p && p->isVisible();
-        seen = seen || visible;
         rising += Time::deltaTime();
-        return (seen && !visible) || rising >= missileRiseTimeout;
+        bool away = false;
+        if (const Camera* cam = Camera::Main()) {
+            const Rect view = cam->ViewRect();
+            const Vector3 at = g->transform().Position();
+            const Rect grown{view.x - kOffScreenMargin, view.y - kOffScreenMargin, view.width + 2 * kOffScreenMargin,
+                             view.height + 2 * kOffScreenMargin};
+            away = !grown.Contains({at.x, at.y});
+        }
+        return away || rising >= missileRiseTimeout;
     });
     // One that hit something on its way up has burst: it lights no marker.
     auto gone = [&missile] {

@@ -36,6 +36,7 @@ public:
     static constexpr float kMarkerHold = 1.0f;     // s the markers stay after the drop
     static constexpr float kDropHeight = 10.0f;    // units above the marker
     static constexpr float kCoinLift = 2.0f;       // units above the body
+    static constexpr float kOffScreenMargin = 1.0f;  // units beyond the view: the whole missile is out
 
     WeakRef<GameObject> spawnEff;
     float spawnDuration = 1.5f;  // s

@@ -61,19 +61,35 @@ TEST(Boss3Test, AnAttackThatEndsTheFrameItFiresStillMakesAVolleyOfThree) {
 }
 
 TEST(Boss3Test, AMissileThatNeverLeavesTheScreenStillComesDownOnItsMarker) {
-    // No camera draws in this scene, so no missile is ever seen leaving it.
+    // A camera that follows the first missile: it never leaves the screen.
     Fight f("boss3_timeout");
+    GameObject* cam = f.s.scene->Find("Main Camera");
+    cam->GetComponent<CameraRig>()->SetEnabled(false);  // the test moves it
+    const float camZ = cam->transform().Position().z;
     f.boss->BossAppear();
-    ASSERT_TRUE(f.RunUntil([&] { return f.boss->missilesFired() == 1; }));
-    ASSERT_TRUE(f.RunUntil([&] { return f.LitMarkers() > 0; }, f.boss->missileRiseTimeout + 2));
+    ASSERT_TRUE(f.RunUntil([&] {
+        const Vector3 at = f.boss->display.Get()->transform().Position();
+        cam->transform().SetPosition({at.x, at.y, camZ});
+        return f.boss->missilesFired() == 1 && !f.boss->listMissile.empty();
+    }));
+    WeakRef<GameObject> missile = f.boss->listMissile[0];
     GameObject* marker = f.boss->rocketFallingPosition.Get()->children()[0].get();
-    EXPECT_TRUE(marker->activeSelf()) << "the first missile's marker";
+    int frames = 0;
+    ASSERT_TRUE(f.RunUntil([&] {
+        ++frames;
+        if (GameObject* m = missile.Get()) {
+            const Vector3 at = m->transform().Position();
+            cam->transform().SetPosition({at.x, at.y, camZ});
+        }
+        return marker->activeSelf();
+    }, f.boss->missileRiseTimeout + 2));
+    // Its marker lights a second after the wait for it to leave runs out.
+    EXPECT_GE(frames, static_cast<int>((f.boss->missileRiseTimeout + Boss3::kMarkerDelay) * 60) - 3);
     f.s.Run(1.05);
-    ASSERT_FALSE(f.boss->listMissile.empty());
-    GameObject* missile = f.boss->listMissile[0].Get();
-    ASSERT_TRUE(missile);
-    EXPECT_NEAR(missile->transform().Position().x, marker->transform().Position().x, 0.05f);
-    EXPECT_GT(missile->transform().Position().y, marker->transform().Position().y + 5);
+    GameObject* m = missile.Get();
+    ASSERT_TRUE(m);
+    EXPECT_NEAR(m->transform().Position().x, marker->transform().Position().x, 0.05f);
+    EXPECT_GT(m->transform().Position().y, marker->transform().Position().y + 5);
 }
 
 TEST(Boss3Test, AMissileDestroyedOnItsWayUpLightsNoMarker) {
@@ -82,8 +98,14 @@ TEST(Boss3Test, AMissileDestroyedOnItsWayUpLightsNoMarker) {
     ASSERT_TRUE(f.RunUntil([&] { return f.MissilesOut() == 1; }));
     f.s.Run(0.1);
     Destroy(f.boss->rocketTransform.Get()->children()[0].get());
-    f.s.Run(f.boss->missileRiseTimeout + 0.5);
-    EXPECT_EQ(f.LitMarkers(), 0);
+    // The first missile's spot stays dark; the later ones light their own.
+    GameObject* first = f.boss->rocketFallingPosition.Get()->children()[0].get();
+    bool lit = false;
+    for (int i = 0; i < (f.boss->missileRiseTimeout + Boss3::kMarkerDelay + 0.5) * 60; ++i) {
+        f.s.engine.RunFrames(1);
+        lit = lit || first->activeSelf();
+    }
+    EXPECT_FALSE(lit);
 }
 
 TEST(Boss3Test, AStompWhileAMissileIsUpCostsAPointAndTheMissileStillFalls) {
