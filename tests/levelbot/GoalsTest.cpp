@@ -151,3 +151,23 @@ TEST(LevelBotScorer, WithARouteTheWayRoundCountsNotTheStraightLine) {
     climbing.ball = {10, 6};  // halfway up, further from the star in a straight line
     EXPECT_GT(scorer.Score(climbing), scorer.Score(start));
 }
+
+TEST(LevelBotScorer, InABossFightTheBossIsTheGoalAndEachBlowCounts) {
+    const Scorer scorer({}, Vector2{40, 2}, Hints{}, 3);
+    Probe before;
+    before.hp = 3;
+    before.ball = {20, 2};
+    before.boss = {30, 2};
+    Probe fight = before;
+    fight.bossFight = true;
+    fight.bossHealth = 1;
+    EXPECT_EQ(*scorer.NextGoal(before), (Vector2{40, 2}));
+    EXPECT_EQ(*scorer.NextGoal(fight), (Vector2{30, 4}));  // above it, where a stomp comes from
+    EXPECT_GE(scorer.Score(fight), scorer.Score(before) - 20) << "walking into the fight is no loss";
+    Probe hit = fight;
+    hit.bossHealth = 0.6f;
+    EXPECT_GT(scorer.Score(hit), scorer.Score(fight) + 1000);
+    Probe beaten = before;
+    beaten.bossBeaten = true;
+    EXPECT_GT(scorer.Score(beaten), scorer.Score(hit));
+}

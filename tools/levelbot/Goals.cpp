@@ -73,6 +73,8 @@ Scorer::Scorer(const std::vector<StarInfo>& stars, std::optional<Vector2> exit, 
 }
 
 std::optional<Vector2> Scorer::NextGoal(const Probe& p) const {
+    // In a boss fight the way on is through the boss: from above, where a stomp lands.
+    if (p.bossFight) return p.boss + Vector2{0, 2.0f};
     for (int i : order_)
         if (i >= 32 || !(p.starMask & (1u << i))) return stars_[i].position;
     return exit_;
@@ -91,6 +93,9 @@ double Scorer::Score(const Probe& p) const {
     if (p.lost || (p.won && p.stars < p.starCount)) return -kWin;
     if (p.won) return kWin - p.frame;
     double score = p.stars * kStar - p.deaths * kDeath - std::max(0, startHp_ - p.hp) * kHitPoint;
+    // Each blow to the boss counts like a star; a fight begun costs nothing.
+    if (p.bossBeaten) score += kBoss;
+    else if (p.bossFight) score += (1.0 - std::clamp(p.bossHealth, 0.0f, 1.0f)) * kBoss;
     if (std::optional<Vector2> goal = NextGoal(p)) score -= Distance(p.ball, *goal);
     return score;
 }

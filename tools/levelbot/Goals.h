@@ -48,6 +48,7 @@ public:
     static constexpr double kStar = 1000;
     static constexpr double kDeath = 5000;
     static constexpr double kHitPoint = 150;
+    static constexpr double kBoss = 3000;  // the whole of a boss's health
 
     Scorer(const std::vector<StarInfo>& stars, std::optional<Vector2> exit, const Hints& hints, int startHp);
 

@@ -17,6 +17,8 @@
 #include "game/ball/BallHealth.h"
 #include "game/ball/BallMovement.h"
 #include "game/level/GamePlayController.h"
+#include "engine/ui/UiImage.h"
+#include "game/enemies/B1.h"
 #include "game/objects/ExitGate.h"
 #include "game/objects/Star.h"
 #include "game/scenes/GameScenes.h"
@@ -33,6 +35,7 @@ struct LevelSim::Game {
     std::vector<WeakRef<game::Star>> stars;
     // This level's own: while it wins, the next level may already be loading its controller.
     WeakRef<GamePlayController> level;
+    WeakRef<game::B1> boss;
 
     Game() : engine({.deterministic = true, .frameTime = kFrameTime, .seed = kSeed}), input(engine) {
         engine.SetClock(clock);
@@ -63,6 +66,7 @@ LevelSim::LevelSim(const std::string& mapPath, int level) : scene_(GamePlayContr
     if (!scene || scene->name() != scene_ || !GamePlayController::Instance())
         throw std::runtime_error(mapPath + ": the level could not be built (see the log)");
     game_->level = GamePlayController::Instance();
+    if (game::B1* boss = scene->FindObjectOfType<game::B1>(true)) game_->boss = boss;
     for (game::Star* s : scene->FindObjectsOfType<game::Star>(true)) {
         game_->stars.emplace_back(s);
         stars_.push_back({Vector2(s->gameObject()->transform().Position())});
@@ -117,6 +121,18 @@ void LevelSim::ReadProbe() {
             ++probe_.stars;
             if (i < 32) probe_.starMask |= 1u << i;
         }
+    }
+    // The boss's health as the HUD's bar shows it; beaten once the bar goes after a fight.
+    const GameObject* bar = level->bossGroup.Get();
+    const bool fight = bar && bar->activeInHierarchy() && level->bossHp.Get();
+    if (fight) probe_.bossHealth = level->bossHp.Get()->fillAmount();
+    if (probe_.bossFight && !fight) probe_.bossBeaten = true;
+    probe_.bossFight = fight;
+    // Where a stomp must land: the boss's health area, else its body.
+    if (const game::B1* boss = game_->boss.Get()) {
+        const GameObject* at = boss->health.Get();
+        if (!at && boss->rigidBody.Get()) at = boss->rigidBody.Get()->gameObject();
+        probe_.boss = Vector2((at ? at : boss->gameObject())->transform().Position());
     }
     if (game::BallController* ball = level->ball.Get()) {
         probe_.ball = Vector2(ball->gameObject()->transform().Position());

@@ -34,6 +34,10 @@ struct Probe {
     bool lost = false;     // the level is over without a win
     bool exiting = false;  // the gate has the ball: nothing the buttons do matters now
     Vector2 lastDeath;     // where the ball died last (valid when deaths > 0)
+    bool bossFight = false;  // the boss bar is up
+    float bossHealth = 0;    // 0..1, while the bar is up
+    bool bossBeaten = false;
+    Vector2 boss;
 };
 
 struct StarInfo {

@@ -573,7 +573,13 @@ SearchResult Coordinator::Run() {
                           "chunk %4d  frame %5d  ball %6.1f,%5.1f  stars %d/%zu  deaths %d  hp %d  %s  | %lld frames simulated, %.0f/s",
                           stage, top.frame, top.ball.x, top.ball.y, top.stars, stars.size(), top.deaths, top.hp,
                           solvedId ? "WON" : starLine ? "star taken" : "", static_cast<long long>(frames_), frames_ / std::max(elapsed(), 1e-3));
-            Say(line);
+            std::string text = line;
+            if (top.bossFight) {
+                char boss[96];
+                std::snprintf(boss, sizeof boss, "  | boss at %.1f,%.1f, health %.0f%%", top.boss.x, top.boss.y, top.bossHealth * 100);
+                text += boss;
+            }
+            Say(text);
         }
         if (solvedId) break;
         if (sinceBetter >= o_.patience) {
