@@ -73,7 +73,7 @@ Routine Loading::FinishLoad() {
     _fill = {};
     if (_operation) _operation->allowSceneActivation = true;
     _operation.reset();
-    co_await WaitForSeconds(kHideDelaySeconds);
+    co_await WaitForSecondsRealtime(kHideDelaySeconds);
     if (GameObject* c = container.Get()) c->SetActive(false);
 }
 

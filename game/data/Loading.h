@@ -21,7 +21,9 @@ namespace rb::game {
 
 class Loading : public Component, public SingleInstance<Loading> {
 public:
-    static constexpr float kHideDelaySeconds = 0.1f;  // scaled, after the switch is allowed
+    // Unscaled, after the switch is allowed: a pause opened meanwhile must not keep the screen
+    // up over its own popup.
+    static constexpr float kHideDelaySeconds = 0.1f;
 
     float loadingDuration = 1.5f;  // s the bar takes to fill; content/config/loading.json
     Ease loadingCurve = Ease::OutQuad;

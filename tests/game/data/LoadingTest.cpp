@@ -147,14 +147,16 @@ TEST_F(LoadingTest, ASecondLoadWhileLoadingIsRefusedAndTheFirstGoesOn) {
     EXPECT_TRUE(loading->LoadScene("SquidGame", true)) << "free again once the switch is made";
 }
 
-TEST_F(LoadingTest, TheBarFillsWhileTheGameIsPaused) {
+TEST_F(LoadingTest, TheBarFillsAndTheScreenGoesWhileTheGameIsPaused) {
     loading->loadingDuration = 0.5f;
     Time::SetTimeScale(0.0f);
     ASSERT_TRUE(loading->LoadScene("Target", false));
     EXPECT_TRUE(RunUntilScene("Target", 1.0f));
-    Time::SetTimeScale(1.0f);
+    // Still paused (a pause opened behind the screen, say): it must not stay over the pause
+    // popup, where nothing could be tapped to unpause.
     engine.RunFrames(10);
     EXPECT_FALSE(Shown());
+    Time::SetTimeScale(1.0f);
 }
 
 TEST_F(LoadingTest, ALoadingScreenDestroyedMidLoadLetsTheSceneThrough) {
