@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -60,6 +61,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     std::string geometry;
     cli.add_option("-w,--window,--geometry", geometry, "Window size as WxH, e.g. 1280x720");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
+    cli.add_option("--screenshot-every", o.screenshotEvery,
+                   "With --screenshot, also write NAME-FRAME.png every N frames (a film strip of a run)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1'000'000).description(""));
     cli.add_option("--replay", o.replay, "Play back an input replay file");
     cli.add_option("--record", o.record, "Record input to a replay file");
     cli.add_option("--scene", o.scene, "Start in this scene (by name)");
@@ -94,6 +99,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.assets.empty())
         if (const char* env = std::getenv("ROLLBOUND_ASSETS")) o.assets = env;
     return result;
+}
+
+std::string NumberedScreenshot(const std::string& path, int frame) {
+    char number[16];
+    std::snprintf(number, sizeof number, "-%06d", frame);
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+    if (!hasExtension) return path + number + ".png";
+    return path.substr(0, dot) + number + path.substr(dot);
 }
 
 std::string UnknownSceneMessage(const std::string& name, const std::vector<std::string>& scenes, int shippedLevels) {

@@ -23,6 +23,7 @@ struct AppOptions {
     int windowWidth = 1280, windowHeight = 720;
     bool windowGiven = false;         // --window named a size
     std::string screenshot;           // PNG written after the last frame
+    int screenshotEvery = 0;          // also a PNG every this many frames, NAME-FRAME.png beside it
     std::string replay;               // input replay to play back
     std::string record;               // input replay to record
     std::string scene;                // start in this scene instead of the first one
@@ -39,6 +40,8 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 // What --scene with a name no scene has prints: the names there are.
+// "shots/run.png", 120 -> "shots/run-000120.png": film-strip names that sort by frame.
+std::string NumberedScreenshot(const std::string& path, int frame);
 std::string UnknownSceneMessage(const std::string& name, const std::vector<std::string>& scenes, int shippedLevels);
 const char* Version();
 

@@ -343,6 +343,14 @@ int main(int argc, char** argv) {
         engine.Tick(dt);
         if (runClock) runClock->AdvanceSeconds(settings.frameTime);
         ++frame;
+        if (options.screenshotEvery > 0 && !options.screenshot.empty() && frame % options.screenshotEvery == 0) {
+            const std::string shot = app::NumberedScreenshot(options.screenshot, frame);
+            const bool presents = renderer.present;
+            renderer.present = false;
+            renderer.RenderFrame();
+            renderer.present = presents;
+            if (!renderer.SaveScreenshot(shot, error)) std::fprintf(stderr, "rollbound: %s\n", error.c_str());
+        }
         if (firstSceneUp && !startupLogged) {
             startupLogged = true;
             Log::Info("startup: first frame after " + sinceStart() + " ms");

@@ -77,18 +77,23 @@ def write_replay(path, header, events, level):
             f.write(e + "\n")
 
 
-def check_win(level, build=None):
+def build_file(*parts):
+    build = os.environ.get("RB_BUILD_DIR", os.path.join(ROOT, "build", "dev"))
+    path = os.path.join(build, *parts)
+    if not os.access(path, os.X_OK):
+        sys.exit(f"no {path}: build first (cmake --build --preset dev)")
+    return path
+
+
+def check_win(level, extra_args=()):
     """Plays level N's stored replay headless in a fresh data folder: (won, stars, win_seconds)."""
-    build = build or os.environ.get("RB_BUILD_DIR", os.path.join(ROOT, "build", "dev"))
-    exe = os.path.join(build, "app", "rollbound")
-    if not os.access(exe, os.X_OK):
-        sys.exit(f"no game executable at {exe}: build first (cmake --build --preset dev)")
+    exe = build_file("app", "rollbound")
     header, _ = replay_lines(replay_path(level))
     with tempfile.TemporaryDirectory() as data:
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         env.pop("ROLLBOUND_LEVELS_DIR", None)
         subprocess.run([exe, "--headless", "--replay", replay_path(level), "--frames", str(header.get("frames", 0)),
-                        "--data-dir", data], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                        "--data-dir", data, *extra_args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         won, seconds, start = False, None, None
         try:
             for line in open(os.path.join(data, "analytics.jsonl")):

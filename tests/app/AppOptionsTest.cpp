@@ -71,6 +71,14 @@ TEST(AppOptions, AnUnknownSceneListsTheScenesThereAre) {
               "rollbound: no scene named 'Level 9'; the scenes are: Menu, Level 1\n");
 }
 
+TEST(AppOptions, FilmStripShotsAreNumberedBesideTheLastOne) {
+    EXPECT_EQ(Parse({"--screenshot", "a.png", "--screenshot-every", "120"}).options.screenshotEvery, 120);
+    EXPECT_TRUE(Parse({"--screenshot-every", "0"}).exit) << "a strip needs a step of at least one frame";
+    EXPECT_EQ(rb::app::NumberedScreenshot("shots/run.png", 120), "shots/run-000120.png");
+    EXPECT_EQ(rb::app::NumberedScreenshot("shots.d/run", 7), "shots.d/run-000007.png");
+    EXPECT_EQ(rb::app::NumberedScreenshot(".png", 1), ".png-000001.png");
+}
+
 TEST(DataDir, MadeWhenMissingAndRefusedWhenImpossible) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("rb-data-" + std::to_string(::getpid())) / "nested";
