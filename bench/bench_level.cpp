@@ -58,12 +58,12 @@ struct BenchLevel {
     bool bossFight = false;  // the frames measured begin once the level's boss has come in
 };
 constexpr BenchLevel kRollingLevel{kLevel, 0};
-constexpr BenchLevel kSwitchesLevel{4, 35.5f};
+constexpr BenchLevel kSwitchesLevel{8, 35.5f};
 // Past the multiplier coin, whose wheel would hold the level still.
-constexpr BenchLevel kPickupsLevel{5, 13.5f};
+constexpr BenchLevel kPickupsLevel{4, 13.5f};
 // The busiest of the physics props: from the start through the pool, its fan, the spring and
 // into the rainbow's column (particles, buoyancy areas and a flowing column all at once).
-constexpr BenchLevel kPropsLevel{9, 0};
+constexpr BenchLevel kPropsLevel{7, 0};
 // The first boss's arena: the ball dropped in by its door, the frames taken once the warning has
 // played and the boss fights (leaps, shakes, its bullet wave, the ball hurt and revived).
 constexpr BenchLevel kBossLevel{11, 53.0f, true};

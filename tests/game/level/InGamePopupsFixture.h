@@ -101,7 +101,7 @@ inline void ForgetPrefs() {
 class InGamePopupsTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
-    static constexpr int kLevel = 4;
+    static constexpr int kLevel = 8;  // a level whose caged ball the catalogue names
 
     void SetUp() override {
         ForgetPrefs();

@@ -53,7 +53,7 @@ TEST_F(PopupPauseTest, SkipIsPaidByOneWatchedVideoAndWinsWithThreeStars) {
     ASSERT_TRUE(Shown(popups.pause->skipButton));
     Tap(popups.pause->skipButton);
     Tap(popups.pause->skipButton);  // impatient: still one video, one level skipped
-    EXPECT_EQ(Count("count_ad_in_game_click level=lv_4 type=skip_level"), 2);
+    EXPECT_EQ(Count("count_ad_in_game_click level=lv_8 type=skip_level"), 2);
     EXPECT_EQ(ads->rewardShows, 1) << "a second tap while the video is up starts no second one";
 
     // Closed early: nothing is paid, and the level stays paused under the popup.
@@ -64,18 +64,18 @@ TEST_F(PopupPauseTest, SkipIsPaidByOneWatchedVideoAndWinsWithThreeStars) {
 
     Tap(popups.pause->skipButton);
     ads->Answer(true);
-    EXPECT_EQ(Count("count_ad_in_game_finish level=lv_4 type=skip_level"), 1);
+    EXPECT_EQ(Count("count_ad_in_game_finish level=lv_8 type=skip_level"), 1);
     EXPECT_TRUE(level->winStarted());
     EXPECT_EQ(level->totalStars, 3);
     ASSERT_TRUE(data->GetLastLevelData());
     EXPECT_EQ(data->GetLastLevelData()->stars, 3);
-    EXPECT_EQ(menuLoads, 0) << "level 4's caged skin is offered first";
+    EXPECT_EQ(menuLoads, 0) << "level 8's caged skin is offered first";
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(popups.pause->state(), BasePopup::State::Closing);
     ASSERT_TRUE(popups.receiveSkin->IsShowing());
     Run(PopupReceiveSkin::kContinueDelaySeconds + 0.1f);
     Tap(popups.receiveSkin->continueButton);
-    EXPECT_EQ(menuLoads, 1) << "level 4 leads to the menu";
+    EXPECT_EQ(menuLoads, 1) << "level 8 leads to the menu";
 }
 
 TEST_F(PopupPauseTest, MiniGameHasNoSkipAndPausesItsRaceInstead) {

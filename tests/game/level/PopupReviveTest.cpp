@@ -47,10 +47,10 @@ TEST_F(PopupReviveTest, EachOfferAsksForOneVideoAndRevivesOnceWhenWatched) {
         const int shows = ads->rewardShows;
         Tap(popups.revive->watchAdButton);
         EXPECT_EQ(ads->rewardShows - shows, 1) << "one tap, one advertisement, however often offered";
-        EXPECT_EQ(Count("count_ad_in_game_click level=lv_4 type=revive"), offer);
+        EXPECT_EQ(Count("count_ad_in_game_click level=lv_8 type=revive"), offer);
         ads->Answer(true);
         EXPECT_EQ(revives, offer);
-        EXPECT_EQ(Count("count_ad_in_game_finish level=lv_4 type=revive"), offer);
+        EXPECT_EQ(Count("count_ad_in_game_finish level=lv_8 type=revive"), offer);
         RunAnimation();
         EXPECT_FALSE(popups.revive->gameObject()->activeSelf());
     }
@@ -67,7 +67,7 @@ TEST_F(PopupReviveTest, UnwatchedVideoKeepsTheOfferOpenAndALaterWatchRevives) {
     Tap(popups.revive->watchAdButton);
     ads->Answer(true);
     EXPECT_EQ(revives, 1);
-    EXPECT_EQ(Count("count_ad_in_game_finish level=lv_4 type=revive"), 1);
+    EXPECT_EQ(Count("count_ad_in_game_finish level=lv_8 type=revive"), 1);
 }
 
 TEST_F(PopupReviveTest, RewardArrivingAfterADeclineChangesNothing) {
@@ -133,7 +133,7 @@ TEST_F(PopupReviveTest, LevelOnItsLastLifeOpensTheOfferThroughTheHub) {
     RunAnimation();
     Run(PopupRevive::kDeclineDelaySeconds + 0.1f);
     Tap(popups.revive->closeButton);
-    EXPECT_EQ(Count("level_fail level=lv_4"), 1);
+    EXPECT_EQ(Count("level_fail level=lv_8"), 1);
     EXPECT_EQ(menuLoads, 1);
 }
 

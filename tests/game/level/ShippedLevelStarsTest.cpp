@@ -104,10 +104,10 @@ TEST(ShippedLevelStarsTest, EachLevelReplayWinsWithEveryStarOfItsLevel) {
     }
 }
 
-// Level 4's ice bridge lies on a pool: a ball that reaches it while the lamp is still off falls
+// Level 8's ice bridge lies on a pool: a ball that reaches it while the lamp is still off falls
 // in, and the fan at the far end must lift it out onto the ground beyond, alive.
-TEST(ShippedLevelStarsTest, Level4PoolLetsAFallenBallOutAtItsFarEnd) {
-    std::istringstream text(R"({"replay":"rollbound-input","version":1,"seed":7,"scene":"Level 4","frame_time":0.016666668,"frames":900}
+TEST(ShippedLevelStarsTest, Level8PoolLetsAFallenBallOutAtItsFarEnd) {
+    std::istringstream text(R"({"replay":"rollbound-input","version":1,"seed":7,"scene":"Level 8","frame_time":0.016666668,"frames":900}
 {"f":20,"e":"down","a":"Right"}
 )");
     std::string error;

@@ -228,14 +228,14 @@ TEST_F(ShopTest, ATryByVideoIsWornUntilASkinIsEquipped) {
 }
 
 TEST_F(ShopTest, RescueSkinsTellTheirLevelAndUnlockForAVideo) {
-    ReachLevel(5);
+    ReachLevel(6);
     OpenShop();
     OpenTab(shop->rescueToggle);
     auto* board = dynamic_cast<RescueSkinBoard*>(shop->rescueTab.Get());
     struct Case {
         size_t item;
         std::string hint;
-    } cases[] = {{0, ""}, {1, ""}, {2, "Unlock at Level 6"}, {5, "Unlock at Level 12"}};  // levels 2, 4, 6, 12
+    } cases[] = {{0, ""}, {1, ""}, {2, "Unlock at Level 8"}, {5, "Unlock at Level 12"}};  // levels 2, 5, 8, 12
     for (const Case& c : cases) {
         board->skinItemList[c.item]->SetSelected();
         EXPECT_EQ(board->unlockText->text, c.hint) << board->skinItemList[c.item]->GetSkinName();
@@ -246,12 +246,12 @@ TEST_F(ShopTest, RescueSkinsTellTheirLevelAndUnlockForAVideo) {
     board->unlockButton->Press();
     board->skinItemList[0]->SetSelected();  // the player looks elsewhere while the video plays
     videos->Watch();
-    EXPECT_TRUE(manager->IsSkinUnlock("robot")) << "the video pays for the skin it was watched for";
+    EXPECT_TRUE(manager->IsSkinUnlock("pirate")) << "the video pays for the skin it was watched for";
     EXPECT_FALSE(manager->IsSkinUnlock("ninja"));
     EXPECT_TRUE(hub->popupReceiveSkin->IsShowing());
     hub->popupReceiveSkin->Continue();
     Run(0.6);
-    EXPECT_EQ(board->skinSelected->GetSkinName(), "robot");
+    EXPECT_EQ(board->skinSelected->GetSkinName(), "pirate");
     EXPECT_FALSE(Shown(board->unlockButton));
     EXPECT_EQ(board->unlockText->text, "");
 }
