@@ -17,6 +17,10 @@ from level_files import (count_levels, map_path, replay_path, read_index, write_
                          replay_lines, write_replay, check_win)
 
 
+# The game's length is the sum of its replays: 45 levels, an hour.
+LONG_LEVEL_SECONDS = 90
+
+
 def main(argv):
     if len(argv) != 3 or argv[1] in ("-h", "--help"):
         print(__doc__.strip())
@@ -50,6 +54,9 @@ def main(argv):
               "nothing was added", file=sys.stderr)
         return 1
     print(f"{draft_map} is now level {level}: won with 3 stars in {seconds} s")
+    if seconds is not None and seconds < LONG_LEVEL_SECONDS:
+        print(f"note: {seconds} s is short for a level past the first world ({LONG_LEVEL_SECONDS}-140 s of the "
+              "replay each keep the whole game at an hour): give it more sections before landing it")
     return 0
 
 
