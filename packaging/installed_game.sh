@@ -5,7 +5,7 @@
 #   installed_game.sh <build dir> <source dir>
 set -euo pipefail
 build=$(realpath "$1") src=$(realpath "$2")
-work=$(mktemp -d /tmp/rollbound-install.XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/rollbound-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 prefix=$work/prefix
