@@ -152,22 +152,56 @@ TEST(LevelBotScorer, WithARouteTheWayRoundCountsNotTheStraightLine) {
     EXPECT_GT(scorer.Score(climbing), scorer.Score(start));
 }
 
-TEST(LevelBotScorer, InABossFightTheBossIsTheGoalAndEachBlowCounts) {
-    const Scorer scorer({}, Vector2{40, 2}, Hints{}, 3);
+TEST(LevelBotScorer, TheArenaThenBlowsToTheBossThenTheStarsLeftAndTheExit) {
+    // The arena's trigger at x = 30; star 0 on the way, star 1 beyond the arena's door.
+    Scorer scorer({{{10, 2}}, {{50, 2}}}, Vector2{60, 2}, Hints{}, 3);
+    scorer.SetArena({30, 5});
     Probe before;
     before.hp = 3;
+    before.starCount = 2;
+    before.stars = 1;
+    before.starMask = 0b01;
     before.ball = {20, 2};
-    before.boss = {30, 2};
-    Probe fight = before;
+    before.boss = {36, 2};
+    EXPECT_EQ(*scorer.NextGoal(before), (Vector2{30, 5})) << "the star beyond the arena waits for the fight";
+    Probe inside = before;
+    inside.arena = true;
+    inside.ball = {28, 2};
+    EXPECT_GT(scorer.Score(inside), scorer.Score(before) + 400) << "reaching the arena counts";
+    EXPECT_EQ(*scorer.NextGoal(inside), (Vector2{36, 4}));  // above the boss, where a stomp comes from
+
+    // While it is not stunned, a run keeps within reach of it but off it; once it is, above it.
+    Probe fight = inside;
     fight.bossFight = true;
     fight.bossHealth = 1;
-    EXPECT_EQ(*scorer.NextGoal(before), (Vector2{40, 2}));
-    EXPECT_EQ(*scorer.NextGoal(fight), (Vector2{30, 4}));  // above it, where a stomp comes from
-    EXPECT_GE(scorer.Score(fight), scorer.Score(before) - 20) << "walking into the fight is no loss";
-    Probe hit = fight;
-    hit.bossHealth = 0.6f;
-    EXPECT_GT(scorer.Score(hit), scorer.Score(fight) + 1000);
-    Probe beaten = before;
+    fight.ball = {32, 2};
+    Probe onIt = fight, farOff = fight;
+    onIt.ball = {35, 2};
+    farOff.ball = {22, 2};
+    EXPECT_GT(scorer.Score(fight), scorer.Score(onIt));
+    EXPECT_GT(scorer.Score(fight), scorer.Score(farOff));
+    Probe stunned = fight, overIt = fight;
+    stunned.bossStunned = overIt.bossStunned = true;
+    overIt.ball = {36, 4};
+    EXPECT_GT(scorer.Score(overIt), scorer.Score(stunned));
+
+    // A blow outweighs any place in the arena; a hit costs less than a blow, a death more
+    // than the whole fight; the beaten boss sends the run on to the star and then the exit.
+    Probe blow = farOff;
+    blow.bossHealth = 0.6f;
+    EXPECT_GT(scorer.Score(blow), scorer.Score(overIt) + 1000);
+    Probe hitBlow = blow;
+    hitBlow.hp = 2;
+    EXPECT_GT(scorer.Score(hitBlow), scorer.Score(overIt));
+    Probe died = blow;
+    died.deaths = 1;
+    EXPECT_LT(scorer.Score(died), scorer.Score(fight));
+    Probe beaten = inside;
+    beaten.bossFight = false;
     beaten.bossBeaten = true;
-    EXPECT_GT(scorer.Score(beaten), scorer.Score(hit));
+    EXPECT_GT(scorer.Score(beaten), scorer.Score(blow));
+    EXPECT_EQ(*scorer.NextGoal(beaten), (Vector2{50, 2}));
+    beaten.stars = 2;
+    beaten.starMask = 0b11;
+    EXPECT_EQ(*scorer.NextGoal(beaten), (Vector2{60, 2}));
 }

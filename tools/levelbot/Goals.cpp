@@ -67,17 +67,26 @@ Route::Place Route::Project(Vector2 p) const {
 Scorer::Scorer(const std::vector<StarInfo>& stars, std::optional<Vector2> exit, const Hints& hints, int startHp)
     : stars_(stars), exit_(exit), hints_(hints), route_(hints.route), startHp_(startHp) {
     for (size_t i = 0; i < stars_.size(); ++i) order_.push_back(static_cast<int>(i));
-    // Along the route when there is one, else from left to right.
-    auto key = [this](int i) { return route_.empty() ? stars_[i].position.x : route_.Project(stars_[i].position).along; };
-    std::stable_sort(order_.begin(), order_.end(), [&key](int a, int b) { return key(a) < key(b); });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](int a, int b) { return Along(stars_[a].position) < Along(stars_[b].position); });
 }
 
+// How far along the level a point lies: along the route when there is one, else from left to right.
+float Scorer::Along(Vector2 p) const { return route_.empty() ? p.x : route_.Project(p).along; }
+
 std::optional<Vector2> Scorer::NextGoal(const Probe& p) const {
-    // In a boss fight the way on is through the boss: from above, where a stomp lands.
-    if (p.bossFight) return p.boss + Vector2{0, 2.0f};
+    // In a boss fight the way on is through the boss: from above, where a stomp lands; first
+    // through the enemies it sent, when it waits for them to go.
+    if (InFight(p) || (!arena_ && p.bossFight && !p.bossBeaten))
+        return (p.minions > 0 && !p.bossStunned ? p.minion : p.boss) + Vector2{0, 2.0f};
+    std::optional<Vector2> goal = exit_;
     for (int i : order_)
-        if (i >= 32 || !(p.starMask & (1u << i))) return stars_[i].position;
-    return exit_;
+        if (i >= 32 || !(p.starMask & (1u << i))) {
+            goal = stars_[i].position;
+            break;
+        }
+    if (goal && arena_ && !p.arena && !p.bossBeaten && Along(*goal) > Along(*arena_)) return arena_;
+    return goal;
 }
 
 double Scorer::Distance(Vector2 ball, Vector2 goal) const {
@@ -93,11 +102,19 @@ double Scorer::Score(const Probe& p) const {
     if (p.lost || (p.won && p.stars < p.starCount)) return -kWin;
     if (p.won) return kWin - p.frame;
     double score = p.stars * kStar - p.deaths * kDeath - std::max(0, startHp_ - p.hp) * kHitPoint;
+    if (arena_ && (p.arena || p.bossBeaten)) score += kArena;
     // Each blow to the boss counts like a star; a fight begun costs nothing.
     if (p.bossBeaten) score += kBoss;
     else if (p.bossFight) score += (1.0 - std::clamp(p.bossHealth, 0.0f, 1.0f)) * kBoss;
-    if (std::optional<Vector2> goal = NextGoal(p)) score -= Distance(p.ball, *goal);
-    return score;
+    score -= p.minions * kMinion;
+    const std::optional<Vector2> goal = NextGoal(p);
+    if (!goal) return score;
+    if ((InFight(p) || p.bossFight) && !p.bossStunned && p.minions == 0) {
+        // Not stompable: close enough to be on it when it is, but off its body.
+        const float dx = std::fabs(p.ball.x - p.boss.x), d = Length(p.ball - p.boss);
+        return score - std::max(0.0f, dx - kBossReach) - 10.0 * std::max(0.0f, kBossKeepOff - d);
+    }
+    return score - Distance(p.ball, *goal);
 }
 
 bool Scorer::NearJumpHint(Vector2 ball, float reach) const {

@@ -1,6 +1,8 @@
 #include "LevelSim.h"
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
@@ -19,6 +21,10 @@
 #include "game/level/GamePlayController.h"
 #include "engine/ui/UiImage.h"
 #include "game/enemies/B1.h"
+#include "game/enemies/Boss2.h"
+#include "game/enemies/Boss2Pet1.h"
+#include "game/enemies/Boss3.h"
+#include "game/level/RoomTrigger.h"
 #include "game/objects/ExitGate.h"
 #include "game/objects/Star.h"
 #include "game/scenes/GameScenes.h"
@@ -35,7 +41,11 @@ struct LevelSim::Game {
     std::vector<WeakRef<game::Star>> stars;
     // This level's own: while it wins, the next level may already be loading its controller.
     WeakRef<GamePlayController> level;
-    WeakRef<game::B1> boss;
+    // The boss as the bot may see it: its stomp area, its body and whether it is beaten.
+    WeakRef<game::RoomTrigger> arena;
+    WeakRef<GameObject> bossHealth, bossBody;
+    std::function<bool()> bossDead;
+    WeakRef<game::Boss2> petOwner;
 
     Game() : engine({.deterministic = true, .frameTime = kFrameTime, .seed = kSeed}), input(engine) {
         engine.SetClock(clock);
@@ -66,7 +76,7 @@ LevelSim::LevelSim(const std::string& mapPath, int level) : scene_(GamePlayContr
     if (!scene || scene->name() != scene_ || !GamePlayController::Instance())
         throw std::runtime_error(mapPath + ": the level could not be built (see the log)");
     game_->level = GamePlayController::Instance();
-    if (game::B1* boss = scene->FindObjectOfType<game::B1>(true)) game_->boss = boss;
+    FindBoss(*scene);
     for (game::Star* s : scene->FindObjectsOfType<game::Star>(true)) {
         game_->stars.emplace_back(s);
         stars_.push_back({Vector2(s->gameObject()->transform().Position())});
@@ -82,6 +92,28 @@ LevelSim::LevelSim(const std::string& mapPath, int level) : scene_(GamePlayContr
 }
 
 LevelSim::~LevelSim() = default;
+
+void LevelSim::FindBoss(Scene& scene) {
+    game::RoomTrigger* trigger = scene.FindObjectOfType<game::RoomTrigger>(true);
+    if (!trigger) return;
+    game_->arena = trigger;
+    arena_ = Vector2(trigger->gameObject()->transform().Position());
+    Game& g = *game_;
+    auto take = [&g](auto* boss, GameObject* body, auto dead) {
+        g.bossHealth = boss->health;
+        g.bossBody = body ? body : boss->gameObject();
+        WeakRef<std::remove_pointer_t<decltype(boss)>> ref(boss);
+        g.bossDead = [ref, dead] { return !ref.Get() || dead(*ref.Get()); };
+    };
+    if (auto* b = scene.FindObjectOfType<game::B1>(true))
+        take(b, b->rigidBody.Get() ? b->rigidBody.Get()->gameObject() : nullptr, [](const game::B1& x) { return x.isDie; });
+    else if (auto* b2 = scene.FindObjectOfType<game::Boss2>(true)) {
+        take(b2, b2->rigidBody.Get() ? b2->rigidBody.Get()->gameObject() : nullptr, [](const game::Boss2& x) { return x.isDie(); });
+        g.petOwner = b2;
+    }
+    else if (auto* b3 = scene.FindObjectOfType<game::Boss3>(true))
+        take(b3, b3->rigidbody2D.Get() ? b3->rigidbody2D.Get()->gameObject() : nullptr, [](const game::Boss3& x) { return x.isDie; });
+}
 
 void LevelSim::Step(Held held) {
     InputSystem& input = game_->input;
@@ -122,17 +154,35 @@ void LevelSim::ReadProbe() {
             if (i < 32) probe_.starMask |= 1u << i;
         }
     }
-    // The boss's health as the HUD's bar shows it; beaten once the bar goes after a fight.
+    // The boss's health as the HUD's bar shows it.
     const GameObject* bar = level->bossGroup.Get();
-    const bool fight = bar && bar->activeInHierarchy() && level->bossHp.Get();
-    if (fight) probe_.bossHealth = level->bossHp.Get()->fillAmount();
-    if (probe_.bossFight && !fight) probe_.bossBeaten = true;
-    probe_.bossFight = fight;
-    // Where a stomp must land: the boss's health area, else its body.
-    if (const game::B1* boss = game_->boss.Get()) {
-        const GameObject* at = boss->health.Get();
-        if (!at && boss->rigidBody.Get()) at = boss->rigidBody.Get()->gameObject();
-        probe_.boss = Vector2((at ? at : boss->gameObject())->transform().Position());
+    probe_.bossFight = bar && bar->activeInHierarchy() && level->bossHp.Get();
+    if (probe_.bossFight) probe_.bossHealth = level->bossHp.Get()->fillAmount();
+    if (const game::RoomTrigger* trigger = game_->arena.Get()) probe_.arena = trigger->fired();
+    if (game_->bossDead) {
+        probe_.bossBeaten = game_->bossDead();
+        const GameObject* area = game_->bossHealth.Get();
+        probe_.bossStunned = !probe_.bossBeaten && area && area->activeInHierarchy();
+        // Where a stomp must land: the stomp area, else the body.
+        const GameObject* at = area ? area : game_->bossBody.Get();
+        if (at) probe_.boss = Vector2(at->transform().Position());
+        if (probe_.bossBeaten) probe_.bossFight = false;
+    }
+    probe_.minions = 0;
+    if (const game::Boss2* owner = game_->petOwner.Get()) {
+        const Vector2 ball = level->ball.Get() ? Vector2(level->ball.Get()->gameObject()->transform().Position()) : probe_.ball;
+        float nearest = 0;
+        for (const WeakRef<game::Boss2Pet1>& ref : owner->pets()) {
+            const game::Boss2Pet1* pet = ref.Get();
+            if (!pet || pet->isDie) continue;
+            const GameObject* at = pet->health.Get() ? pet->health.Get() : pet->display.Get() ? pet->display.Get() : pet->gameObject();
+            const Vector2 where(at->transform().Position());
+            const float d = Vector2::Distance(where, ball);
+            if (probe_.minions++ == 0 || d < nearest) {
+                nearest = d;
+                probe_.minion = where;
+            }
+        }
     }
     if (game::BallController* ball = level->ball.Get()) {
         probe_.ball = Vector2(ball->gameObject()->transform().Position());

@@ -5,12 +5,17 @@
 // it reads the game's state to score a run and never writes it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputReplay.h"
+
+namespace rb {
+class Scene;
+}
 
 namespace rb::levelbot {
 
@@ -34,10 +39,14 @@ struct Probe {
     bool lost = false;     // the level is over without a win
     bool exiting = false;  // the gate has the ball: nothing the buttons do matters now
     Vector2 lastDeath;     // where the ball died last (valid when deaths > 0)
-    bool bossFight = false;  // the boss bar is up
-    float bossHealth = 0;    // 0..1, while the bar is up
+    bool arena = false;        // the ball has set off the boss's room trigger
+    bool bossFight = false;    // the boss bar is up
+    float bossHealth = 0;      // 0..1, while the bar is up
+    bool bossStunned = false;  // its stomp area is open: a ball coming down on it lands a blow
     bool bossBeaten = false;
-    Vector2 boss;
+    Vector2 boss;              // its stomp area, else its body
+    int minions = 0;           // the boss's own enemies alive (a boss may wait for them to go)
+    Vector2 minion;            // the nearest of them to the ball
 };
 
 struct StarInfo {
@@ -61,6 +70,8 @@ public:
     const std::vector<StarInfo>& stars() const { return stars_; }
     Vector2 exitPoint() const { return exit_; }
     bool hasExit() const { return hasExit_; }
+    // The boss's room trigger, when the level has one.
+    std::optional<Vector2> arenaPoint() const { return arena_; }
 
     // Everything the frames so far were built from, as a replay whose header allows `frames`.
     InputReplay Replay(int frames) const;
@@ -68,6 +79,7 @@ public:
 
 private:
     void ReadProbe();
+    void FindBoss(Scene& scene);
     struct Game;
     std::unique_ptr<Game> game_;
     std::string scene_;
@@ -76,6 +88,7 @@ private:
     std::vector<StarInfo> stars_;
     Vector2 exit_;
     bool hasExit_ = false;
+    std::optional<Vector2> arena_;
     bool wasDead_ = false;
     int frame_ = 0;
     std::vector<StampedInputEvent> events_;

@@ -57,6 +57,8 @@ struct Report {
     Vector2 starAt[kMaxStars];
     bool hasExit = false;
     Vector2 exit;
+    bool hasArena = false;
+    Vector2 arena;
     char error[256] = {};
 };
 static_assert(std::is_trivially_copyable_v<Command> && std::is_trivially_copyable_v<Report>);
@@ -185,6 +187,8 @@ Report ResultOf(int id, const LevelSim& sim, bool jumpHeld) {
         for (int i = 0; i < info.stars; ++i) info.starAt[i] = sim->stars()[i].position;
         info.hasExit = sim->hasExit();
         info.exit = sim->exitPoint();
+        info.hasArena = sim->arenaPoint().has_value();
+        info.arena = sim->arenaPoint().value_or(Vector2{});
         info.probe = sim->probe();
     }
     SendAll(fd, &info, sizeof info);
@@ -202,9 +206,13 @@ struct Node {
     std::vector<uint8_t> history;  // held buttons of every frame after the first
 };
 
-// A coarse cell of the level: where a run is, with which stars. New cells are worth a look
-// even when they score worse: the way to a star often leads away from it first.
-auto CellKey(const Probe& p) { return std::make_tuple(std::lround(p.ball.x), std::lround(p.ball.y), p.starMask); }
+// A coarse cell of the level: where a run is, with which stars and how far into the boss's
+// health. New cells are worth a look even when they score worse: the way to a star often leads
+// away from it first, and each blow opens the arena to be explored again.
+auto CellKey(const Probe& p) {
+    return std::make_tuple(std::lround(p.ball.x), std::lround(p.ball.y), p.starMask,
+                           p.bossBeaten ? -1L : std::lround(p.bossHealth * 100));
+}
 
 // The chunks tried from a run: right, nothing or left, each with no jump, a held jump, a
 // fresh press held to the end, or a short tap; near a jump hint, presses at later frames too.
@@ -248,7 +256,7 @@ private:
     bool Drain();
     // The same runs, played again from the first one; their ids in order.
     std::vector<int> Rebase(const std::vector<int>& ids, int& nextId, std::string& error);
-    std::set<std::tuple<long, long, uint32_t>> visited_;
+    std::set<decltype(CellKey(Probe{}))> visited_;
     std::string tempDir_;
 
     const SearchOptions& o_;
@@ -461,7 +469,8 @@ SearchResult Coordinator::Run() {
     std::vector<StarInfo> stars;
     for (int i = 0; i < info_->stars; ++i) stars.push_back({info_->starAt[i]});
     result.starCount = info_->stars;
-    const Scorer scorer(stars, info_->hasExit ? std::optional<Vector2>(info_->exit) : std::nullopt, o_.hints, nodes_[0].probe.hp);
+    Scorer scorer(stars, info_->hasExit ? std::optional<Vector2>(info_->exit) : std::nullopt, o_.hints, nodes_[0].probe.hp);
+    if (info_->hasArena) scorer.SetArena(info_->arena);
     nodes_[0].score = scorer.Score(nodes_[0].probe);
     Say("level " + std::to_string(o_.level) + ": " + std::to_string(stars.size()) + " stars, exit " +
         (info_->hasExit ? "at " + std::to_string(static_cast<int>(info_->exit.x)) + "," + std::to_string(static_cast<int>(info_->exit.y)) : "missing") +
@@ -576,7 +585,8 @@ SearchResult Coordinator::Run() {
             std::string text = line;
             if (top.bossFight) {
                 char boss[96];
-                std::snprintf(boss, sizeof boss, "  | boss at %.1f,%.1f, health %.0f%%", top.boss.x, top.boss.y, top.bossHealth * 100);
+                std::snprintf(boss, sizeof boss, "  | boss at %.1f,%.1f, health %.0f%%%s", top.boss.x, top.boss.y, top.bossHealth * 100,
+                              top.bossStunned ? ", stunned" : "");
                 text += boss;
             }
             Say(text);
