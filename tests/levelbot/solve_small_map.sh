@@ -2,15 +2,17 @@
 # The level bot solves a small map (a gap, a platform with a star over it, the gate) from
 # nothing but the map and its hints, and the game's own executable wins with what it wrote.
 # A map whose hint layer holds something else is refused with a line naming the object.
+# With "boss" after the folder: only the win (a boss arena whose gate its defeat opens).
 set -euo pipefail
-bot=$1 exe=$2 map=$3 work=$4
+bot=$1 exe=$2 map=$3 work=$4 kind=${5:-hints}
 rm -rf "$work" && mkdir -p "$work"
 if ! "$bot" "$map" -o "$work/level_1.replay" -j 2 --beam 6 --exe "$exe" >"$work/bot.log" 2>&1; then
   echo "the bot did not solve $map"; tail -8 "$work/bot.log"; exit 1
 fi
 grep -q '^checked: .* wins level 1 with 1/1 stars' "$work/bot.log" || { echo "no check by the game"; tail -5 "$work/bot.log"; exit 1; }
 head -1 "$work/level_1.replay" | grep -q '"replay":"rollbound-input"' || { echo "not a replay"; exit 1; }
-grep -q '"a":"Jump"' "$work/level_1.replay" || { echo "a win over a gap without a jump"; exit 1; }
+grep -q '"a":"Jump"' "$work/level_1.replay" || { echo "a win without a jump"; exit 1; }
+if [ "$kind" = boss ]; then grep '^figures:' "$work/bot.log"; echo "the boss beaten, the level won and checked by the game"; exit 0; fi
 python3 - "$map" "$work/bad/level_1.tmj" <<'PY'
 import json, os, sys
 m = json.load(open(sys.argv[1]))

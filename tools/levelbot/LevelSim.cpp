@@ -105,13 +105,15 @@ void LevelSim::FindBoss(Scene& scene) {
         WeakRef<std::remove_pointer_t<decltype(boss)>> ref(boss);
         g.bossDead = [ref, dead] { return !ref.Get() || dead(*ref.Get()); };
     };
-    if (auto* b = scene.FindObjectOfType<game::B1>(true))
+    // The boss the trigger names, else the one in the scene.
+    GameObject* named = trigger->boss.Get();
+    auto find = [&scene, named]<class T>(T*) -> T* { return named ? named->GetComponent<T>() : scene.FindObjectOfType<T>(true); };
+    if (auto* b = find(static_cast<game::B1*>(nullptr)))
         take(b, b->rigidBody.Get() ? b->rigidBody.Get()->gameObject() : nullptr, [](const game::B1& x) { return x.isDie; });
-    else if (auto* b2 = scene.FindObjectOfType<game::Boss2>(true)) {
+    else if (auto* b2 = find(static_cast<game::Boss2*>(nullptr))) {
         take(b2, b2->rigidBody.Get() ? b2->rigidBody.Get()->gameObject() : nullptr, [](const game::Boss2& x) { return x.isDie(); });
         g.petOwner = b2;
-    }
-    else if (auto* b3 = scene.FindObjectOfType<game::Boss3>(true))
+    } else if (auto* b3 = find(static_cast<game::Boss3*>(nullptr)))
         take(b3, b3->rigidbody2D.Get() ? b3->rigidbody2D.Get()->gameObject() : nullptr, [](const game::Boss3& x) { return x.isDie; });
 }
 

@@ -254,8 +254,12 @@ private:
     void Dispatch();
     // Runs the queue to its end; false when the runs stopped reporting.
     bool Drain();
-    // The same runs, played again from the first one; their ids in order.
-    std::vector<int> Rebase(const std::vector<int>& ids, int& nextId, std::string& error);
+    // Plays the newest stretch of a run of the beam again from the run it came from at the last
+    // check, and compares the ends; that run becomes the next check's start. False with `error`
+    // when they differ.
+    bool CheckStretch(const std::vector<int>& beam, int& nextId, std::string& error);
+    int anchor_ = 0;              // where the next check plays from: a run kept alive for it
+    int64_t checkedFrames_ = 0;   // frames of play checked so far
     std::set<decltype(CellKey(Probe{}))> visited_;
     std::string tempDir_;
 
@@ -269,6 +273,7 @@ private:
     std::set<int> outstanding_;            // asked for, not reported yet
     std::deque<std::tuple<int, int, Plan, std::string>> queue_;  // parent, child, chunk, or a whole run's file
     std::map<int, std::vector<uint8_t>> pendingHistory_;  // what each asked-for run will have played
+    std::map<int, int64_t> replayLength_;                 // frames a run played from a file plays
     std::optional<Report> info_;
     std::optional<Report> written_;
     bool rootUp_ = false;
@@ -297,7 +302,8 @@ void Coordinator::Dispatch() {
         std::snprintf(c.path, sizeof c.path, "%s", file.c_str());
         if (!SendAll(it->second.fd, &c, sizeof c)) continue;
         outstanding_.insert(child);
-        frames_ += file.empty() ? plan.frames : static_cast<int64_t>(pendingHistory_[child].size());
+        frames_ += file.empty() ? plan.frames : replayLength_[child];
+        replayLength_.erase(child);
     }
 }
 
@@ -348,49 +354,59 @@ bool Coordinator::Drain() {
     return true;
 }
 
-std::vector<int> Coordinator::Rebase(const std::vector<int>& ids, int& nextId, std::string& error) {
-    std::vector<int> fresh;
-    stageResults_.clear();
-    for (int id : ids) {
-        const std::string file = tempDir_ + "/run_" + std::to_string(nextId) + ".held";
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        const std::vector<uint8_t>& h = nodes_[id].history;
-        if (!out || std::fwrite(h.data(), 1, h.size(), out) != h.size()) {
-            if (out) std::fclose(out);
-            error = "cannot write " + file;
-            return ids;
+bool Coordinator::CheckStretch(const std::vector<int>& beam, int& nextId, std::string& error) {
+    const auto start = nodes_.find(anchor_);
+    if (start == nodes_.end()) return true;
+    const std::vector<uint8_t>& from = start->second.history;
+    const auto descends = [&from](const Node& n) {
+        return n.history.size() >= from.size() && std::equal(from.begin(), from.end(), n.history.begin());
+    };
+    std::optional<int> pick;
+    for (int id : beam)
+        if (id != anchor_ && descends(nodes_[id])) {
+            pick = id;
+            break;
         }
-        std::fclose(out);
-        pendingHistory_[nextId] = h;
-        fresh.push_back(nextId);
-        queue_.emplace_back(0, nextId++, Plan{}, file);
+    const int previous = anchor_;
+    anchor_ = beam.empty() ? anchor_ : beam[0];
+    if (!pick) return true;  // the beam left that run's line: the next stretch is checked instead
+    const Node& run = nodes_[*pick];
+    const std::string file = tempDir_ + "/run_" + std::to_string(nextId) + ".held";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const size_t tail = run.history.size() - from.size();
+    if (!out || std::fwrite(run.history.data() + from.size(), 1, tail, out) != tail) {
+        if (out) std::fclose(out);
+        error = "cannot write " + file;
+        return false;
     }
+    std::fclose(out);
+    const int again = nextId++;
+    pendingHistory_[again] = run.history;
+    replayLength_[again] = static_cast<int64_t>(tail);
+    stageResults_.clear();
+    queue_.emplace_back(previous, again, Plan{}, file);
     if (!Drain()) {
         error = "no run reported for two minutes";
-        return ids;
+        return false;
     }
-    std::vector<int> out;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        auto it = stageResults_.find(fresh[i]);
-        if (it == stageResults_.end()) {
-            error = "a run played again from the start did not report";
-            return ids;
-        }
-        const Probe &was = nodes_[ids[i]].probe, &now = it->second.probe;
-        if (was.frame != now.frame || !(was.ball == now.ball) || was.stars != now.stars) {
-            char line[200];
-            std::snprintf(line, sizeof line,
-                          "the game is not deterministic: a run played again ends at %.3f,%.3f (frame %d), first at %.3f,%.3f (frame %d)",
-                          now.ball.x, now.ball.y, now.frame, was.ball.x, was.ball.y, was.frame);
-            error = line;
-            return ids;
-        }
-        it->second.score = nodes_[ids[i]].score;
-        nodes_[fresh[i]].score = nodes_[ids[i]].score;
-        out.push_back(fresh[i]);
-        std::remove((tempDir_ + "/run_" + std::to_string(fresh[i]) + ".held").c_str());
+    std::remove(file.c_str());
+    const auto it = stageResults_.find(again);
+    if (it == stageResults_.end()) {
+        error = "a run played again did not report";
+        return false;
     }
-    return out;
+    const Probe &was = run.probe, &now = it->second.probe;
+    Quit(again);
+    if (was.frame != now.frame || !(was.ball == now.ball) || was.stars != now.stars) {
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "the game is not deterministic: frames %d-%d played again end at %.3f,%.3f (frame %d), first at %.3f,%.3f (frame %d)",
+                      start->second.probe.frame, was.frame, now.ball.x, now.ball.y, now.frame, was.ball.x, was.ball.y, was.frame);
+        error = line;
+        return false;
+    }
+    checkedFrames_ += static_cast<int64_t>(tail);
+    return true;
 }
 
 bool Coordinator::Pump(int timeoutMs) {
@@ -452,6 +468,7 @@ SearchResult Coordinator::Run() {
         while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
         }
         result.framesSimulated = frames_;
+        result.framesChecked = checkedFrames_;
         result.seconds = elapsed();
         return result;
     };
@@ -542,18 +559,18 @@ SearchResult Coordinator::Run() {
                 next.push_back(id);
         }
         for (auto& [negScore, id] : ranked) visited_.insert(CellKey(nodes_[id].probe));
-        // Long chains of forks make every fork slower: now and then the beam's runs are
-        // played again from the first one, which also proves the game plays them the same.
-        if (o_.rebaseEvery > 0 && stage % o_.rebaseEvery == 0 && !solvedId) {
+        // Now and then the newest stretch of a run is played again from where it was at the
+        // last check: the game must play the same input the same way. Each stretch is played
+        // once, so the check grows with the level's length, not with its square.
+        if (o_.checkEvery > 0 && stage % o_.checkEvery == 0 && !solvedId) {
             std::string why;
-            next = Rebase(next, nextId, why);
-            if (!why.empty()) {
+            if (!CheckStretch(next, nextId, why)) {
                 result.error = why;
                 return finish();
             }
         }
         std::set<int> keep(next.begin(), next.end());
-        keep.insert(0);  // the first run: where runs are played again from
+        keep.insert(anchor_);  // where the next check plays from
         if (solvedId) keep.insert(*solvedId);
         for (auto& [id, n] : std::map<int, Node>(nodes_))
             if (!keep.count(id)) Quit(id);

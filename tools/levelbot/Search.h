@@ -3,7 +3,8 @@
 // pressed at a few timings or not), ranked by the scorer. The game is deterministic, so each
 // run that is worth going on with lives on as a process paused at the end of its chunk, and its
 // next chunks are fork()ed from it: every child continues from the exact state, copy-on-write,
-// and reports back to the coordinator through a socket. No prefix is ever played twice.
+// and reports back to the coordinator through a socket. No prefix is ever played twice, but for
+// the checks that stretches of it play the same again.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,7 +25,7 @@ struct SearchOptions {
     int chunkFrames = 10;
     int maxFrames = 7200;   // of game time; 2 minutes
     int patience = 90;      // chunks without a better run before giving up
-    int rebaseEvery = 20;   // chunks between replays of the beam from the first run (0: never)
+    int checkEvery = 20;    // chunks between checks that a stretch of play is played the same again (0: never)
     std::string replayOut;  // written when solved; empty: not written
     std::string bestOut;    // the best run's replay when it fails; empty: not written
     std::function<void(const std::string&)> log;  // progress lines
@@ -37,6 +38,7 @@ struct SearchResult {
     Probe furthest;     // the run that got furthest to the right
     int starCount = 0;
     int64_t framesSimulated = 0;
+    int64_t framesChecked = 0;  // of them, played again to check the game plays input the same way
     double seconds = 0;
     int replayFrames = 0;  // the header's frame limit of the written replay
     std::vector<Vector2> deaths;  // where runs of the beam died (at most a few)

@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
     Log::SetMinimumLevel(LogLevel::Error);
 
     const SearchResult r = Search(o);
-    std::printf("figures: %lld frames simulated in %.1f s on %d jobs: %.0f frames/s, %.0f frames/s per job\n",
+    std::printf("figures: %lld frames simulated in %.1f s on %d jobs: %.0f frames/s, %.0f frames/s per job; %lld played again to check\n",
                 static_cast<long long>(r.framesSimulated), r.seconds, o.jobs, r.framesSimulated / std::max(r.seconds, 1e-3),
-                r.framesSimulated / std::max(r.seconds, 1e-3) / o.jobs);
+                r.framesSimulated / std::max(r.seconds, 1e-3) / o.jobs, static_cast<long long>(r.framesChecked));
     if (!r.error.empty()) {
         std::fprintf(stderr, "levelbot: %s\n", r.error.c_str());
         return 1;
