@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays a level's replay in fresh data folders and passes only if the level is won, and the
-# same input gives the same run: the picture shortly before the exit (HUD coins, stars and
+# Plays a level's replay in fresh data folders and passes only if the level is won with every
+# star (as the save records it), and the same input gives the same run: the picture shortly before the exit (HUD coins, stars and
 # hit points, ball and camera) must match byte for byte between two runs.
 set -euo pipefail
 exe=$1 replay=$2 frames=$3 shot_frame=$4 work=$5
@@ -16,6 +16,15 @@ run full2 "$frames"
 for r in full1 full2; do
   won "$r" || { echo "$r: the level was not won in $frames frames"; tail -5 "$work/$r.log"; exit 1; }
   if grep -q "the level is lost" "$work/$r.log"; then echo "$r: the level was lost"; exit 1; fi
+  # The save keeps, per star count, the levels won with it; the replay's scene names the level.
+  python3 - "$replay" "$work/$r/ball_data_t1.save" <<'PY' || exit 1
+import json, sys
+level = int(json.loads(open(sys.argv[1]).readline())["scene"].split()[-1])
+stars = json.load(open(sys.argv[2]))["data"].get("stars", {})
+got = max([int(n) for n, levels in stars.items() if level in levels] or [0])
+if got != 3:
+    sys.exit(f"level {level} was won with {got} stars, not all 3")
+PY
 done
 # Before the win the level is still on screen; after it the menu would be.
 run shot1 "$shot_frame" --screenshot "$work/shot1.png"
