@@ -66,7 +66,7 @@ constexpr BenchLevel kPickupsLevel{4, 13.5f};
 constexpr BenchLevel kPropsLevel{7, 0};
 // The first boss's arena: the ball dropped in by its door, the frames taken once the warning has
 // played and the boss fights (leaps, shakes, its bullet wave, the ball hurt and revived).
-constexpr BenchLevel kBossLevel{11, 53.0f, true};
+constexpr BenchLevel kBossLevel{15, 238.0f, true};
 // Frames a boss may take to come in (the warning and its fade), at the most.
 constexpr int kBossEntranceFrames = 600;
 // The ball starts this many frames into the level; the frames measured are the ones after it.
