@@ -136,6 +136,8 @@ void LevelSim::Step(Held held) {
         if (e.event.type == InputEvent::Type::ActionDown || e.event.type == InputEvent::Type::ActionUp) events_.push_back(e);
 }
 
+uint64_t LevelSim::nextStamp() const { return game_->engine.time().frameCount + 1; }
+
 void LevelSim::ReadProbe() {
     probe_.frame = frame_;
     GamePlayController* level = game_->level.Get();

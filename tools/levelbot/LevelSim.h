@@ -67,6 +67,8 @@ public:
     // Runs one frame with these buttons held.
     void Step(Held held);
     const Probe& probe() const { return probe_; }
+    // The stamp the next Step's input events will carry.
+    uint64_t nextStamp() const;
     const std::vector<StarInfo>& stars() const { return stars_; }
     Vector2 exitPoint() const { return exit_; }
     bool hasExit() const { return hasExit_; }

@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputReplay.h"
 
 namespace rb::levelbot {
 
@@ -168,7 +169,52 @@ Report ResultOf(int id, const LevelSim& sim, bool jumpHeld) {
     }
 }
 
-[[noreturn]] void RootProcess(const std::string& socketName, const SearchOptions& o) {
+uint8_t Encode(Held h) { return static_cast<uint8_t>((h.left ? 1 : 0) | (h.right ? 2 : 0) | (h.jump ? 4 : 0)); }
+
+// Plays the start of an earlier replay of this level, so a search for a level grown at its end
+// begins where that replay stood instead of from the first frame. Appends the held buttons of
+// every frame played to `held`.
+bool PlayEarlierReplay(LevelSim& sim, const SearchOptions& o, std::vector<uint8_t>& held, std::string& error) {
+    std::optional<InputReplay> replay = InputReplay::Load(o.fromReplay, error);
+    if (!replay) return false;
+    if (!replay->segments.empty()) {
+        error = o.fromReplay + ": a replay of several scenes cannot start a search";
+        return false;
+    }
+    Held h;
+    size_t next = 0;
+    const auto& events = replay->events;
+    const uint64_t lastStamp = events.empty() ? 0 : events.back().frame;
+    for (;;) {
+        const Probe& p = sim.probe();
+        if (o.fromFrame > 0 && p.frame >= o.fromFrame) return true;
+        if (o.fromX && p.ball.x >= *o.fromX) return true;
+        if (p.won || p.lost) {
+            error = o.fromReplay + (p.won ? " wins" : " loses") + " the level at frame " + std::to_string(p.frame) +
+                    " before its start ends (move the gate past where it stops, or stop it sooner)";
+            return false;
+        }
+        // The replay's events are stamped with the engine frame that first sees them.
+        const uint64_t stamp = sim.nextStamp();
+        if (next == events.size() && stamp > lastStamp + static_cast<uint64_t>(std::max(replay->header.frames, 0))) {
+            error = o.fromReplay + " ends at frame " + std::to_string(p.frame) + " with the ball at x " +
+                    std::to_string(p.ball.x) + ", before the point it was to play to";
+            return false;
+        }
+        for (; next < events.size() && events[next].frame <= stamp; ++next) {
+            const InputEvent& e = events[next].event;
+            if (e.type != InputEvent::Type::ActionDown && e.type != InputEvent::Type::ActionUp) continue;
+            const bool down = e.type == InputEvent::Type::ActionDown;
+            if (e.action == Action::Left) h.left = down;
+            if (e.action == Action::Right) h.right = down;
+            if (e.action == Action::Jump) h.jump = down;
+        }
+        sim.Step(h);
+        held.push_back(Encode(h));
+    }
+}
+
+[[noreturn]] void RootProcess(const std::string& socketName, const SearchOptions& o, const std::string& prefixFile) {
     // The coordinator's log sink and files are its own; a run keeps quiet.
     Log::SetMinimumLevel(LogLevel::Error);
     std::unique_ptr<LevelSim> sim;
@@ -191,9 +237,24 @@ Report ResultOf(int id, const LevelSim& sim, bool jumpHeld) {
         info.arena = sim->arenaPoint().value_or(Vector2{});
         info.probe = sim->probe();
     }
+    std::vector<uint8_t> prefix;
+    if (sim && !o.fromReplay.empty()) {
+        std::string error;
+        if (!PlayEarlierReplay(*sim, o, prefix, error)) {
+            info.ok = 0;
+            std::snprintf(info.error, sizeof info.error, "%s", error.c_str());
+            sim.reset();
+        } else if (std::FILE* out = std::fopen(prefixFile.c_str(), "wb")) {
+            const bool ok = std::fwrite(prefix.data(), 1, prefix.size(), out) == prefix.size();
+            if (std::fclose(out) != 0 || !ok) info.ok = 0;
+        } else {
+            info.ok = 0;
+        }
+        if (!info.ok && !info.error[0]) std::snprintf(info.error, sizeof info.error, "cannot write %s", prefixFile.c_str());
+    }
     SendAll(fd, &info, sizeof info);
     if (!sim) _exit(0);
-    const Report r = ResultOf(0, *sim, false);
+    const Report r = ResultOf(0, *sim, !prefix.empty() && (prefix.back() & 4) != 0);
     SendAll(fd, &r, sizeof r);
     NodeLoop(socketName, fd, *sim, false);
 }
@@ -452,7 +513,7 @@ SearchResult Coordinator::Run() {
     const pid_t root = fork();
     if (root == 0) {
         close(listen_);
-        RootProcess(socketName_, o_);
+        RootProcess(socketName_, o_, tempDir_ + "/prefix.held");
     }
     if (root < 0) {
         result.error = "cannot fork the first run";
@@ -482,6 +543,13 @@ SearchResult Coordinator::Run() {
     if (info_ && !info_->ok) {
         result.error = info_->error;
         return finish();
+    }
+    if (!o_.fromReplay.empty()) {
+        std::FILE* in = std::fopen((tempDir_ + "/prefix.held").c_str(), "rb");
+        for (int b; in && (b = std::fgetc(in)) != EOF;) nodes_[0].history.push_back(static_cast<uint8_t>(b));
+        if (in) std::fclose(in);
+        Say("played " + o_.fromReplay + " to frame " + std::to_string(nodes_[0].probe.frame) + ", ball at x " +
+            std::to_string(static_cast<int>(nodes_[0].probe.ball.x)) + " with " + std::to_string(nodes_[0].probe.stars) + " stars");
     }
     std::vector<StarInfo> stars;
     for (int i = 0; i < info_->stars; ++i) stars.push_back({info_->starAt[i]});

@@ -26,6 +26,11 @@ struct SearchOptions {
     int maxFrames = 7200;   // of game time; 2 minutes
     int patience = 90;      // chunks without a better run before giving up
     int checkEvery = 20;    // chunks between checks that a stretch of play is played the same again (0: never)
+    // An earlier replay of the level whose start is played before the search begins (a level
+    // grown at its end), up to fromFrame or until the ball reaches fromX, whichever comes first.
+    std::string fromReplay;
+    int fromFrame = 0;
+    std::optional<float> fromX;
     std::string replayOut;  // written when solved; empty: not written
     std::string bestOut;    // the best run's replay when it fails; empty: not written
     std::function<void(const std::string&)> log;  // progress lines

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     cli.add_option("--patience", o.patience, "Chunks without a better run before it gives up")->check(CLI::Range(1, 100000));
     cli.add_option("--exe", exe, "The game's executable that checks the replay (default: rollbound beside this tool)");
     cli.add_option("--report", reportDir, "Where a failed search leaves its best replay and screenshot (default: the output's folder)");
+    float fromX = 0;
+    auto* fromOpt = cli.add_option("--from", o.fromReplay, "Start from an earlier replay of this level (a level grown at its end)")->check(CLI::ExistingFile);
+    cli.add_option("--from-frame", o.fromFrame, "Play the earlier replay up to this frame")->needs(fromOpt)->check(CLI::Range(2, 100000));
+    auto* fromXOpt = cli.add_option("--from-x", fromX, "Play the earlier replay until the ball reaches this x (tiles)")->needs(fromOpt);
     cli.add_flag("!--no-verify", verify, "Do not play the replay with the game afterwards");
     try {
         cli.parse(argc, argv);
@@ -42,6 +46,11 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
 
+    if (*fromXOpt) o.fromX = fromX;
+    if (!o.fromReplay.empty() && o.fromFrame == 0 && !o.fromX) {
+        std::fprintf(stderr, "levelbot: --from needs --from-frame or --from-x: where the earlier replay stops\n");
+        return 2;
+    }
     std::smatch m;
     const std::string file = fs::path(map).filename().string();
     if (level == 0) {
