@@ -122,3 +122,22 @@ def _seconds_between(a, b):
         return None
     parse = lambda t: datetime.strptime(t[:26].rstrip("Z"), "%Y-%m-%dT%H:%M:%S.%f")
     return round((parse(b) - parse(a)).total_seconds(), 1)
+
+
+def record(levels):
+    """Writes each level's map hash into the index beside its replay."""
+    entries = read_index()
+    for n in levels:
+        entries[f"level_{n}.tmj"] = file_hash(map_path(n))
+    write_index(entries)
+
+
+if __name__ == "__main__":
+    # scripts/level_files.py record N...: the index after a map and its replay changed together
+    # (or to settle a merge of the index: take main's and record your own levels again).
+    if len(sys.argv) < 3 or sys.argv[1] != "record" or not all(a.isdigit() for a in sys.argv[2:]):
+        sys.exit("usage: level_files.py record LEVEL...")
+    missing = [n for n in sys.argv[2:] if not os.path.isfile(map_path(n))]
+    if missing:
+        sys.exit("level_files.py: no map for level " + ", ".join(missing))
+    record(sys.argv[2:])

@@ -31,12 +31,7 @@ touch "$index"
 
 stored_hash() { awk -v f="level_$1.tmj" '$2 == f { print $1 }' "$index"; }
 map_hash() { sha256sum "$levels_dir/level_$1.tmj" | cut -d' ' -f1; }
-record() {  # record LEVEL: the map's hash beside its replay
-  local tmp; tmp=$(mktemp)
-  awk -v f="level_$1.tmj" '$2 != f' "$index" >"$tmp"
-  echo "$(map_hash "$1")  level_$1.tmj" >>"$tmp"
-  sort -t_ -k2 -n "$tmp" >"$index" && rm -f "$tmp"
-}
+record() { python3 "$root/scripts/level_files.py" record "$1"; }  # the map's hash beside its replay
 # The frame at which a replay wins its level under the game, from the time of its level_complete.
 win_frame() {  # win_frame LEVEL REPLAY
   local data; data=$(mktemp -d)
