@@ -50,6 +50,10 @@
 
 namespace {
 
+// Frames a window draws before the pages it has not drawn let their pixels go: the first scene
+// is up and its pictures uploaded by then.
+constexpr int kPagesSettleFrames = 120;
+
 // Window events the loop itself handles; everything else is input.
 void HandleWindowEvent(const SDL_Event& e, rb::Engine& engine, rb::RenderDevice& device, bool& fullscreen) {
     if (e.type == SDL_QUIT) engine.Quit();
@@ -354,6 +358,13 @@ int main(int argc, char** argv) {
         if (firstSceneUp && !startupLogged) {
             startupLogged = true;
             Log::Info("startup: first frame after " + sinceStart() + " ms");
+        }
+        // A window's renderer has its copy of every page drawn so far; the pages not drawn yet
+        // (other times of day, enemies in the menu) read their files again if ever drawn.
+        // Headless, the software renderer reads the pixels every frame.
+        if (!options.headless && frame == kPagesSettleFrames) {
+            const size_t freed = AtlasLibrary::Get().ReleasePixels();
+            Log::Info("pictures: pages not drawn yet let " + std::to_string(freed / 1024) + " KB of pixels go");
         }
         pacing.targetFrameRate = platform::Device::targetFrameRate();  // the game may change it
         const double took = std::chrono::duration<double>(clock::now() - now).count();

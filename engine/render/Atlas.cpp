@@ -199,6 +199,17 @@ std::vector<std::string> AtlasLibrary::MissingRegions() const {
     return names;
 }
 
+size_t AtlasLibrary::ReleasePixels() {
+    size_t freed = 0;
+    for (const auto& atlas : atlases_) {
+        const Texture* page = atlas->texture().get();
+        if (!page || !page->hasPixels()) continue;
+        const size_t bytes = static_cast<size_t>(page->width()) * page->height() * 4;
+        if (page->ReleasePixels()) freed += bytes;
+    }
+    return freed;
+}
+
 void AtlasLibrary::Clear() {
     atlases_.clear();
     warned_.clear();

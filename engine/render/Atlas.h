@@ -50,6 +50,10 @@ public:
     // Names asked of FindSprite that no atlas holds, sorted; tests use it to catch missing art.
     std::vector<std::string> MissingRegions() const;
     void ForgetMissingRegions() { warned_.clear(); }
+    // Lets every page's pixels go that still holds them; a page reads its file again when next
+    // asked. A window calls it once its first scene is drawn: the pages it has not drawn yet
+    // would otherwise hold a copy a renderer may never want. Returns the bytes let go.
+    size_t ReleasePixels();
     void Clear();
 
 private:

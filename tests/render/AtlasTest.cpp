@@ -126,6 +126,18 @@ TEST(Atlas, APageLetsItsPixelsGoAndReadsThemAgainWhenAsked) {
     EXPECT_EQ(made.image().At(1, 1), (Rgba8{1, 2, 3, 255}));
 }
 
+TEST(Atlas, TheLibraryLetsGoOnlyWhatPagesStillHold) {
+    test::TempDir dir("atlas_library_release");
+    WritePicture(dir / "pic.png");
+    WriteFile(dir / "pic.json", kGoodIndex);
+    AtlasLibrary library;
+    ASSERT_EQ(library.LoadFolder(dir.path.string()), 1);
+    const Texture& page = *library.FindSprite("ball/eye")->texture;
+    EXPECT_EQ(library.ReleasePixels(), static_cast<size_t>(page.width()) * page.height() * 4);
+    EXPECT_EQ(library.ReleasePixels(), 0u) << "nothing is let go twice";
+    EXPECT_EQ(page.image().At(40, 10), (Rgba8{0, 0, 255, 255})) << "a page drawn later reads its file again";
+}
+
 TEST(Atlas, UnreadableIndexFileIsAnErrorNotACrash) {
     std::string error;
     EXPECT_FALSE(Atlas::Load("/nonexistent/dir/x.json", error));

@@ -1,10 +1,12 @@
 // Day, noon and night backgrounds: sky gradient, far and near hills (tile sideways), clouds,
-// sun or moon, and a star field for the night.
+// sun or moon, and a star field for the night. One sheet each: a level shows one time of day,
+// and a window's renderer holds every page it has drawn from.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Atlas.h"
 #include "Paint.h"
@@ -59,13 +61,14 @@ void Cloud(cairo_t* cr, double w, double h, Rgb c, int variant) {
 
 }  // namespace
 
-void BakeBackgrounds(Atlas& atlas) {
+void BakeBackgrounds(Atlas& atlas, std::string_view time) {
     const Sky skies[] = {
         {"day", Hex("#4aa8ff"), Hex("#c8ecff"), Hex("#9bd4a8"), Hex("#5fbf6a"), Hex("#ffffff")},
         {"noon", Hex("#2f8ff0"), Hex("#fff1c2"), Hex("#c9d98a"), Hex("#8cc152"), Hex("#fffdf5")},
         {"night", Hex("#0b1033"), Hex("#3b3f8f"), Hex("#2e3f6e"), Hex("#1f2f55"), Hex("#8a93c9")},
     };
     for (const Sky& s : skies) {
+        if (time != s.name) continue;
         std::string base = std::string("bg/") + s.name + "/";
         atlas.Add(base + "sky", 32, 256, [s](cairo_t* cr, double w, double h) {
             cairo_rectangle(cr, 0, 0, w, h);
@@ -97,12 +100,12 @@ void BakeBackgrounds(Atlas& atlas) {
                 Cloud(cr, w, h, s.cloud.Alpha(std::string(s.name) == "night" ? 0.55 : 0.95), i);
             });
     }
-    atlas.Add("bg/day/sun", 160, 160, [](cairo_t* cr, double w, double h) {
+    if (time == "day") atlas.Add("bg/day/sun", 160, 160, [](cairo_t* cr, double w, double h) {
         Glow(cr, w / 2, h / 2, w / 2, Hex("#fff6b0").Alpha(0.8));
         cairo_arc(cr, w / 2, h / 2, w * 0.24, 0, kTau);
         Fill(cr, Hex("#fff59d"));
     });
-    atlas.Add("bg/noon/sun", 200, 200, [](cairo_t* cr, double w, double h) {
+    if (time == "noon") atlas.Add("bg/noon/sun", 200, 200, [](cairo_t* cr, double w, double h) {
         Glow(cr, w / 2, h / 2, w / 2, Hex("#ffe082"));
         for (int i = 0; i < 16; ++i) {
             cairo_save(cr);
@@ -118,6 +121,7 @@ void BakeBackgrounds(Atlas& atlas) {
         cairo_arc(cr, w / 2, h / 2, w * 0.24, 0, kTau);
         FillVertical(cr, h * 0.26, h * 0.74, Hex("#fff59d"), Hex("#ffb300"));
     });
+    if (time != "night") return;
     atlas.Add("bg/night/moon", 160, 160, [](cairo_t* cr, double w, double h) {
         Glow(cr, w / 2, h / 2, w / 2, Hex("#dfe6ff").Alpha(0.5));
         cairo_arc(cr, w / 2, h / 2, w * 0.26, 0, kTau);

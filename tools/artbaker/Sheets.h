@@ -1,6 +1,7 @@
 #pragma once
 // One function per atlas. Region names are the contract with the skeleton files and the game.
 #include <string>
+#include <string_view>
 
 typedef struct _cairo cairo_t;
 
@@ -10,7 +11,8 @@ class Atlas;
 
 void BakeBall(Atlas& atlas);
 void BakeTerrain(Atlas& atlas);
-void BakeBackgrounds(Atlas& atlas);
+// One time of day: "day", "noon" or "night".
+void BakeBackgrounds(Atlas& atlas, std::string_view time);
 void BakeProps(Atlas& atlas);
 // The moving machinery's regions, drawn onto the props sheet.
 void BakeMachinery(Atlas& atlas);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "Atlas.h"
@@ -36,14 +38,27 @@ int main(int argc, char** argv) {
         const char* name;
         void (*bake)(art::Atlas&);
     };
-    const Sheet sheets[] = {{"ball", art::BakeBall},       {"terrain", art::BakeTerrain}, {"backgrounds", art::BakeBackgrounds},
+    const Sheet sheets[] = {{"ball", art::BakeBall},       {"terrain", art::BakeTerrain},
+                            {"backgrounds_day", [](art::Atlas& a) { art::BakeBackgrounds(a, "day"); }},
+                            {"backgrounds_noon", [](art::Atlas& a) { art::BakeBackgrounds(a, "noon"); }},
+                            {"backgrounds_night", [](art::Atlas& a) { art::BakeBackgrounds(a, "night"); }},
                             {"props", art::BakeProps},     {"enemies", art::BakeEnemies}, {"effects", art::BakeEffects},
                             {"ui", art::BakeUi},           {"devices", art::BakeDevices},
                             {"pickups", art::BakePickups}};
+    std::set<std::string> written;
     for (const Sheet& s : sheets) {
         art::Atlas atlas(s.name);
         s.bake(atlas);
         if (!atlas.Write(out)) return 1;
+        written.insert(std::string(s.name) + ".json");
+        written.insert(std::string(s.name) + ".png");
+    }
+    // The game loads every index in the folder: a sheet renamed or split must leave no old copy.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(out, ec)) {
+        const std::string file = entry.path().filename().string();
+        const std::string ext = entry.path().extension().string();
+        if ((ext == ".json" || ext == ".png") && !written.count(file)) std::filesystem::remove(entry.path(), ec);
     }
     // Hand back the font caches the text of a few sprites filled, so leak checks stay quiet.
     cairo_debug_reset_static_data();

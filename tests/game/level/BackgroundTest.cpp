@@ -215,7 +215,7 @@ struct LevelPicture {
 int Brightest(Rgba8 p) { return std::max({int{p.r}, int{p.g}, int{p.b}}); }
 
 TEST(BackgroundTest, ABottomlessPitIsDarkBelowTheGroundAndTheSkyStaysAbove) {
-    ASSERT_TRUE(rb::game::test::LoadBakedAtlases("backgrounds.json")) << "the art is not baked";
+    ASSERT_TRUE(rb::game::test::LoadBakedAtlases("backgrounds_noon.json")) << "the art is not baked";
     // Level 2's first gap: columns 23 to 25, ground top at 3.
     LevelPicture level(2);
     const Image picture = level.Look({24.5f, 3.6f}, "level_2_pit");
@@ -241,7 +241,7 @@ TEST(BackgroundTest, ABottomlessPitIsDarkBelowTheGroundAndTheSkyStaysAbove) {
 }
 
 TEST(BackgroundTest, ASpikePitShowsItsSpikesOverTheDark) {
-    ASSERT_TRUE(rb::game::test::LoadBakedAtlases("backgrounds.json")) << "the art is not baked";
+    ASSERT_TRUE(rb::game::test::LoadBakedAtlases("backgrounds_noon.json")) << "the art is not baked";
     // Level 3's first pit: columns 15 to 17 over a one-tile floor, spikes standing on it.
     LevelPicture level(3);
     const Image picture = level.Look({16.5f, 3.6f}, "level_3_spike_pit");
