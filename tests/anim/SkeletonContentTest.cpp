@@ -22,13 +22,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The regions of a skeleton's sheet and of the sheets split from it (a sheet per skin): the
+// game looks a region up across every sheet. None when the named sheet was not baked.
 std::set<std::string> AtlasRegions(const std::string& atlas) {
-    std::ifstream in(std::string(RB_BUILD_ASSET_DIR) + "/atlases/" + atlas + ".json");
+    const fs::path folder = fs::path(RB_BUILD_ASSET_DIR) / "atlases";
     std::set<std::string> names;
-    if (!in) return names;
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return names;
-    for (const auto& r : doc["regions"]) names.insert(r["name"].get<std::string>());
+    if (!fs::exists(folder / (atlas + ".json"))) return names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded()) continue;
+        for (const auto& r : doc["regions"]) names.insert(r["name"].get<std::string>());
+    }
     return names;
 }
 

@@ -23,7 +23,7 @@ struct BallFrame {
     rb::Scene* scene = &engine.scenes().CreateEmptyActiveScene();
     std::unique_ptr<rb::RenderDevice> device = rb::RenderDevice::CreateHeadless(1280, 720);
     std::unique_ptr<rb::RenderSystem> system;
-    std::shared_ptr<rb::Atlas> atlas;
+    rb::AtlasLibrary atlases;  // the ball's sheet and a sheet per skin
     rb::SkeletonAnimation* ball = nullptr;
 
     BallFrame() {
@@ -32,12 +32,11 @@ struct BallFrame {
         cam->transform().SetPosition({0, 0, -10});
         cam->AddComponent<rb::Camera>()->backgroundColor = rb::Color::black();
         system = std::make_unique<rb::RenderSystem>(engine, device.get());
-        std::string error;
-        atlas = rb::Atlas::Load(std::string(RB_BUILD_ASSET_DIR) + "/atlases/ball.json", error);
+        atlases.LoadFolder(std::string(RB_BUILD_ASSET_DIR) + "/atlases");
         rb::GameObject* go = scene->CreateObject("ball");
         ball = go->AddComponent<rb::SkeletonAnimation>("ball", "classic");
         go->AddComponent<rb::SkeletonRenderer>()->SetSpriteSource(
-            [this](std::string_view name) { return atlas ? atlas->Find(name) : nullptr; });
+            [this](std::string_view name) { return atlases.FindSprite(name); });
     }
     // The colour a little below the centre, where the ball's body shows between eyes and mouth.
     rb::Rgba8 Body() {
@@ -49,7 +48,7 @@ struct BallFrame {
 
 TEST(SkeletonFrame, TheBallDrawsInItsSkinColourAndChangesSkinAtOnce) {
     BallFrame f;
-    ASSERT_TRUE(f.atlas);
+    ASSERT_TRUE(f.atlases.FindSprite("ball/skin/ocean")) << "the art is not baked";
     ASSERT_TRUE(f.ball->valid());
     rb::Rgba8 red = f.Body();
     EXPECT_GT(red.r, 150);

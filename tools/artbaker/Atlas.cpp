@@ -29,6 +29,18 @@ void Atlas::Add(const std::string& regionName, int w, int h, DrawFn draw, double
     regions_.push_back({regionName, s, w, h, pivotX, pivotY});
 }
 
+void Atlas::MoveRegionsTo(Atlas& other, const std::function<bool(const std::string&)>& which) {
+    auto moved = std::stable_partition(regions_.begin(), regions_.end(), [&](const Region& r) { return !which(r.name); });
+    other.regions_.insert(other.regions_.end(), moved, regions_.end());
+    regions_.erase(moved, regions_.end());
+}
+
+std::vector<std::string> Atlas::RegionNames() const {
+    std::vector<std::string> names;
+    for (const auto& r : regions_) names.push_back(r.name);
+    return names;
+}
+
 bool Atlas::Pack(int width, int& usedHeight) {
     std::vector<size_t> order(regions_.size());
     std::iota(order.begin(), order.end(), 0);

@@ -21,6 +21,11 @@ public:
     // Draws one region of w x h pixels. pivot is 0..1 from the region's bottom-left.
     void Add(const std::string& regionName, int w, int h, DrawFn draw, double pivotX = 0.5, double pivotY = 0.5);
 
+    // Moves the regions whose names `which` picks onto another sheet.
+    void MoveRegionsTo(Atlas& other, const std::function<bool(const std::string&)>& which);
+    // The names of the regions drawn so far, in the order they were added.
+    std::vector<std::string> RegionNames() const;
+
     // Packs and writes into directory; returns false (and says why on stderr) on a fault.
     bool Write(const std::string& directory, int maxSide = 2048);
     int RegionCount() const { return static_cast<int>(regions_.size()); }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "Atlas.h"
 #include "Sheets.h"
@@ -46,12 +47,27 @@ int main(int argc, char** argv) {
                             {"ui", art::BakeUi},           {"devices", art::BakeDevices},
                             {"pickups", art::BakePickups}};
     std::set<std::string> written;
+    auto write = [&](art::Atlas& atlas, const std::string& name) {
+        written.insert(name + ".json");
+        written.insert(name + ".png");
+        return atlas.Write(out);
+    };
     for (const Sheet& s : sheets) {
         art::Atlas atlas(s.name);
         s.bake(atlas);
-        if (!atlas.Write(out)) return 1;
-        written.insert(std::string(s.name) + ".json");
-        written.insert(std::string(s.name) + ".png");
+        // A level draws one skin of the many the shop shows: each skin has a small sheet of its
+        // own, so a window holds only the skins it has drawn.
+        if (std::strcmp(s.name, "ball") == 0) {
+            constexpr std::string_view kSkin = "ball/skin/";
+            for (const std::string& region : atlas.RegionNames()) {
+                if (!region.starts_with(kSkin)) continue;
+                const std::string skin = region.substr(kSkin.size());
+                art::Atlas sheet("skin_" + skin);
+                atlas.MoveRegionsTo(sheet, [&skin](const std::string& n) { return n == "ball/skin/" + skin || n == "face/skin/" + skin; });
+                if (!write(sheet, "skin_" + skin)) return 1;
+            }
+        }
+        if (!write(atlas, s.name)) return 1;
     }
     // The game loads every index in the folder: a sheet renamed or split must leave no old copy.
     std::error_code ec;
