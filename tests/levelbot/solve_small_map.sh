@@ -30,7 +30,7 @@ grep -q "object 99 'stray'" "$work/bad.log" || { echo "the refusal does not name
 # played as it was, and a replay that already wins before the point is refused.
 frames=$(head -1 "$work/level_1.replay" | python3 -c 'import json,sys; print(json.load(sys.stdin)["frames"])')
 half=$((frames / 2))
-if ! "$bot" "$map" -o "$work/from.replay" -j 2 --beam 6 --exe "$exe" --from "$work/level_1.replay" --from-frame "$half" >"$work/from.log" 2>&1; then
+if ! "$bot" "$map" -o "$work/from.replay" -j 2 --beam 6 --exe "$exe" --from "$work/level_1.replay" --from-frame "$half" --rebase-every 3 >"$work/from.log" 2>&1; then
   echo "the bot did not solve $map from its own replay's frame $half"; tail -8 "$work/from.log"; exit 1
 fi
 grep -q '^checked: .* wins level 1 with 1/1 stars' "$work/from.log" || { echo "the grown search was not checked by the game"; exit 1; }

@@ -319,6 +319,11 @@ private:
     // check, and compares the ends; that run becomes the next check's start. False with `error`
     // when they differ.
     bool CheckStretch(const std::vector<int>& beam, int& nextId, std::string& error);
+    // Plays each run of the beam again from a shallow run and goes on with the copies: every
+    // fork of a fork lengthens the chain of memory maps the kernel copies at the next fork, so a
+    // long search would slow with its depth. The copies are compared with what they copy.
+    bool Rebase(std::vector<int>& beam, int& nextId, std::string& error);
+    int base_ = 0;                // the shallow run the last rebase made; the first run before
     int anchor_ = 0;              // where the next check plays from: a run kept alive for it
     int64_t checkedFrames_ = 0;   // frames of play checked so far
     std::set<decltype(CellKey(Probe{}))> visited_;
@@ -467,6 +472,68 @@ bool Coordinator::CheckStretch(const std::vector<int>& beam, int& nextId, std::s
         return false;
     }
     checkedFrames_ += static_cast<int64_t>(tail);
+    return true;
+}
+
+bool Coordinator::Rebase(std::vector<int>& beam, int& nextId, std::string& error) {
+    const auto extends = [this](const Node& n, int from) {
+        const auto it = nodes_.find(from);
+        if (it == nodes_.end()) return false;
+        const std::vector<uint8_t>& h = it->second.history;
+        return n.history.size() >= h.size() && std::equal(h.begin(), h.end(), n.history.begin());
+    };
+    std::map<int, std::pair<int, size_t>> copyOf;  // run -> its copy and the frames it plays
+    std::vector<std::string> files;
+    stageResults_.clear();
+    for (int id : beam) {
+        const Node& n = nodes_[id];
+        const int from = base_ != 0 && extends(n, base_) ? base_ : 0;
+        if (!extends(n, from)) continue;  // never: every run starts where the first one stood
+        const size_t skip = nodes_[from].history.size(), tail = n.history.size() - skip;
+        const int copy = nextId++;
+        const std::string file = tempDir_ + "/rebase_" + std::to_string(copy) + ".held";
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        const bool ok = out && std::fwrite(n.history.data() + skip, 1, tail, out) == tail;
+        if (out) std::fclose(out);
+        if (!ok) {
+            error = "cannot write " + file;
+            return false;
+        }
+        files.push_back(file);
+        pendingHistory_[copy] = n.history;
+        replayLength_[copy] = static_cast<int64_t>(tail);
+        queue_.emplace_back(from, copy, Plan{}, file);
+        copyOf[id] = {copy, tail};
+    }
+    const bool drained = Drain();
+    for (const std::string& f : files) std::remove(f.c_str());
+    if (!drained) {
+        error = "no run reported for two minutes";
+        return false;
+    }
+    for (int& id : beam) {
+        const auto copy = copyOf.find(id);
+        if (copy == copyOf.end()) continue;
+        const auto [copyId, tail] = copy->second;
+        const auto it = stageResults_.find(copyId);
+        if (it == stageResults_.end()) {
+            error = "a run played again did not report";
+            return false;
+        }
+        const Probe &was = nodes_[id].probe, &now = it->second.probe;
+        if (was.frame != now.frame || !(was.ball == now.ball) || was.stars != now.stars) {
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "the game is not deterministic: a run played again to frame %d ends at %.3f,%.3f, first at %.3f,%.3f",
+                          was.frame, now.ball.x, now.ball.y, was.ball.x, was.ball.y);
+            error = line;
+            return false;
+        }
+        checkedFrames_ += static_cast<int64_t>(tail);
+        nodes_[copyId].score = nodes_[id].score;
+        id = copyId;
+    }
+    if (!beam.empty()) base_ = beam[0];
     return true;
 }
 
@@ -637,8 +704,17 @@ SearchResult Coordinator::Run() {
                 return finish();
             }
         }
+        if (o_.rebaseEvery > 0 && stage % o_.rebaseEvery == 0 && !solvedId && !next.empty()) {
+            std::string why;
+            if (!Rebase(next, nextId, why)) {
+                result.error = why;
+                return finish();
+            }
+        }
         std::set<int> keep(next.begin(), next.end());
         keep.insert(anchor_);  // where the next check plays from
+        keep.insert(0);        // where a rebase plays from
+        keep.insert(base_);
         if (solvedId) keep.insert(*solvedId);
         for (auto& [id, n] : std::map<int, Node>(nodes_))
             if (!keep.count(id)) Quit(id);

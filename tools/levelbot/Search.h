@@ -24,7 +24,8 @@ struct SearchOptions {
     int beam = 12;          // runs kept after each chunk
     int chunkFrames = 10;
     int maxFrames = 7200;   // of game time; 2 minutes
-    int patience = 90;      // chunks without a better run before giving up
+    int patience = 300;     // chunks without a better run before giving up
+    int rebaseEvery = 25;   // chunks between replays of the beam from a shallow run (0: never)
     int checkEvery = 20;    // chunks between checks that a stretch of play is played the same again (0: never)
     // An earlier replay of the level whose start is played before the search begins (a level
     // grown at its end), up to fromFrame or until the ball reaches fromX, whichever comes first.

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     cli.add_option("--chunk", o.chunkFrames, "Frames of one chunk of input")->check(CLI::Range(2, 64));
     cli.add_option("--max-frames", o.maxFrames, "Frames of play the search may take")->check(CLI::Range(60, 100000));
     cli.add_option("--patience", o.patience, "Chunks without a better run before it gives up")->check(CLI::Range(1, 100000));
+    cli.add_option("--rebase-every", o.rebaseEvery, "Chunks between replays of the beam from a shallow run, which keep forks cheap (0: never)")->check(CLI::Range(0, 100000));
     cli.add_option("--exe", exe, "The game's executable that checks the replay (default: rollbound beside this tool)");
     cli.add_option("--report", reportDir, "Where a failed search leaves its best replay and screenshot (default: the output's folder)");
     float fromX = 0;
