@@ -3,8 +3,10 @@
 # star (as the save records it), and the same input gives the same run: the picture shortly before the exit (HUD coins, stars and
 # hit points, ball and camera) must match byte for byte between two runs.
 set -euo pipefail
-exe=$1 replay=$2 frames=$3 shot_frame=$4 work=$5
+exe=$1 replay=$2 shot_frame=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
+# The frames its win may take, from the replay as it is now (a re-made replay needs no configure).
+frames=$(head -1 "$replay" | python3 -c 'import json, sys; print(json.loads(sys.stdin.readline())["frames"])')
 # A win is recorded in the save and reported to analytics; the analytics file says which level.
 won() { grep -q '"event":"level_complete"' "$work/$1/analytics.jsonl" 2>/dev/null; }
 run() {  # run NAME FRAMES [extra args]
