@@ -14,6 +14,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ball/BallController.h"
 #include "game/ball/BallHealth.h"
@@ -38,6 +41,10 @@ struct LevelSim::Game {
     Engine engine;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     InputSystem input;
+    // What is on screen wakes turrets, spiders and shakes, as in the game: a run blind to the
+    // camera meets turrets that never fire. No pixels are made unless read.
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateHeadless(1280, 720);
+    RenderSystem render{engine, device.get()};
     std::vector<WeakRef<game::Star>> stars;
     // This level's own: while it wins, the next level may already be loading its controller.
     WeakRef<GamePlayController> level;
@@ -62,6 +69,14 @@ LevelSim::LevelSim(const std::string& mapPath, int level) : scene_(GamePlayContr
         return true;
     }();
     (void)audioLoaded;
+    // The pictures' sizes are what a renderer's bounds on screen are made of; their pixels are
+    // read again from their files should a frame ever be drawn.
+    static const bool atlasesLoaded = [] {
+        AtlasLibrary::Get().LoadFolder(AtlasLibrary::DefaultFolder());
+        AtlasLibrary::Get().ReleasePixels();
+        return true;
+    }();
+    (void)atlasesLoaded;
     game_ = std::make_unique<Game>();
     UiSystem::Get(game_->engine);
     // No service facades: their worker threads would not survive the bot's fork().

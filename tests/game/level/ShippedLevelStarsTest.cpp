@@ -8,12 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/platform/KeyValueStore.h"
@@ -45,16 +48,35 @@ public:
         : engine_({.deterministic = true, .frameTime = replay.header.frameTime, .seed = replay.header.seed}),
           input_(engine_) {
         UiSystem::Get(engine_);
+        // The clips' lengths time parts of the game (a death, the win), so they are described
+        // as the headless game describes them, on a silent device.
+        static const bool clips = [] {
+            AudioSystem::Instance().OpenDevice(false);
+            AudioSystem::Instance().LoadContent();
+            return true;
+        }();
+        (void)clips;
+        // The pictures' sizes make the renderers' bounds that wake turrets on screen, as in the
+        // game; no pixels are needed.
+        static const bool atlases = [] {
+            AtlasLibrary::Get().LoadFolder(std::string(RB_BUILD_ASSET_DIR) + "/atlases");
+            AtlasLibrary::Get().ReleasePixels();
+            return true;
+        }();
+        (void)atlases;
         PhysicsSettings::Global().ResetToDefaults();
         PhysicsSettings::Global().LoadFromFile(std::string(RB_CONTENT_DIR) + "/config/physics_layers.json");
         Scene& boot = engine_.scenes().CreateEmptyActiveScene("Boot");
         GameObject* dataObject = boot.CreateObject("GameDataManager");
         auto* data = dataObject->AddComponent<GameDataManager>();
         data->saveService = std::make_shared<platform::KeyValueStore>("");
-        data->startData = StartData{1, 3, "classic"};
+        // The catalogue's start, as a new player's game has it: a replay may spend every life.
         data->LoadUserData();
         DontDestroyOnLoad(dataObject);
         GameDataManager::FirstOpen = true;
+        // The game's own calendar for a deterministic run: the same day, a frame's time a frame.
+        engine_.SetClock(clock_);
+        engine_.AddHook(FramePhase::EndOfFrame, [this] { clock_->AdvanceSeconds(engine_.settings().frameTime); });
         RegisterGameScenes(engine_, {.serviceFacades = false, .levelBuilder = &BuildLevelScene});
         EXPECT_TRUE(engine_.scenes().LoadScene(replay.header.scene));
         input_.StartPlayback(std::move(replay));
@@ -66,6 +88,7 @@ public:
 
 private:
     Engine engine_;
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
     InputSystem input_;
     // What is on screen wakes turrets, spiders and shakes, as in the game; no device: no pixels.
     std::unique_ptr<RenderDevice> device_ = RenderDevice::CreateHeadless(1280, 720);
