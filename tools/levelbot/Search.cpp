@@ -65,6 +65,25 @@ struct Report {
 static_assert(std::is_trivially_copyable_v<Command> && std::is_trivially_copyable_v<Report>);
 
 Held Decode(uint8_t bits) { return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0}; }
+uint8_t Encode(Held h) { return static_cast<uint8_t>((h.left ? 1 : 0) | (h.right ? 2 : 0) | (h.jump ? 4 : 0)); }
+
+// Held buttons of frames, one byte each, as a run played from a file reads them.
+bool WriteHeld(const std::string& path, const uint8_t* held, size_t frames) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(held, 1, frames, out) == frames;
+    return std::fclose(out) == 0 && written;
+}
+
+// Whether a run's input starts with all of another's.
+bool Extends(const std::vector<uint8_t>& history, const std::vector<uint8_t>& from) {
+    return history.size() >= from.size() && std::equal(from.begin(), from.end(), history.begin());
+}
+
+// A run played again from the same input must end where it first did.
+bool EndsTheSame(const Probe& first, const Probe& again) {
+    return first.frame == again.frame && first.ball == again.ball && first.stars == again.stars;
+}
 
 bool SendAll(int fd, const void* data, size_t size) { return send(fd, data, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size); }
 
@@ -169,8 +188,6 @@ Report ResultOf(int id, const LevelSim& sim, bool jumpHeld) {
     }
 }
 
-uint8_t Encode(Held h) { return static_cast<uint8_t>((h.left ? 1 : 0) | (h.right ? 2 : 0) | (h.jump ? 4 : 0)); }
-
 // Plays the start of an earlier replay of this level, so a search for a level grown at its end
 // begins where that replay stood instead of from the first frame. Appends the held buttons of
 // every frame played to `held`.
@@ -244,17 +261,14 @@ bool PlayEarlierReplay(LevelSim& sim, const SearchOptions& o, std::vector<uint8_
             info.ok = 0;
             std::snprintf(info.error, sizeof info.error, "%s", error.c_str());
             sim.reset();
-        } else if (std::FILE* out = std::fopen(prefixFile.c_str(), "wb")) {
-            const bool ok = std::fwrite(prefix.data(), 1, prefix.size(), out) == prefix.size();
-            if (std::fclose(out) != 0 || !ok) info.ok = 0;
-        } else {
+        } else if (!WriteHeld(prefixFile, prefix.data(), prefix.size())) {
             info.ok = 0;
         }
         if (!info.ok && !info.error[0]) std::snprintf(info.error, sizeof info.error, "cannot write %s", prefixFile.c_str());
     }
     SendAll(fd, &info, sizeof info);
     if (!sim) _exit(0);
-    const Report r = ResultOf(0, *sim, !prefix.empty() && (prefix.back() & 4) != 0);
+    const Report r = ResultOf(0, *sim, !prefix.empty() && Decode(prefix.back()).jump);
     SendAll(fd, &r, sizeof r);
     NodeLoop(socketName, fd, *sim, false);
 }
@@ -424,12 +438,9 @@ bool Coordinator::CheckStretch(const std::vector<int>& beam, int& nextId, std::s
     const auto start = nodes_.find(anchor_);
     if (start == nodes_.end()) return true;
     const std::vector<uint8_t>& from = start->second.history;
-    const auto descends = [&from](const Node& n) {
-        return n.history.size() >= from.size() && std::equal(from.begin(), from.end(), n.history.begin());
-    };
     std::optional<int> pick;
     for (int id : beam)
-        if (id != anchor_ && descends(nodes_[id])) {
+        if (id != anchor_ && Extends(nodes_[id].history, from)) {
             pick = id;
             break;
         }
@@ -438,14 +449,11 @@ bool Coordinator::CheckStretch(const std::vector<int>& beam, int& nextId, std::s
     if (!pick) return true;  // the beam left that run's line: the next stretch is checked instead
     const Node& run = nodes_[*pick];
     const std::string file = tempDir_ + "/run_" + std::to_string(nextId) + ".held";
-    std::FILE* out = std::fopen(file.c_str(), "wb");
     const size_t tail = run.history.size() - from.size();
-    if (!out || std::fwrite(run.history.data() + from.size(), 1, tail, out) != tail) {
-        if (out) std::fclose(out);
+    if (!WriteHeld(file, run.history.data() + from.size(), tail)) {
         error = "cannot write " + file;
         return false;
     }
-    std::fclose(out);
     const int again = nextId++;
     pendingHistory_[again] = run.history;
     replayLength_[again] = static_cast<int64_t>(tail);
@@ -463,7 +471,7 @@ bool Coordinator::CheckStretch(const std::vector<int>& beam, int& nextId, std::s
     }
     const Probe &was = run.probe, &now = it->second.probe;
     Quit(again);
-    if (was.frame != now.frame || !(was.ball == now.ball) || was.stars != now.stars) {
+    if (!EndsTheSame(was, now)) {
         char line[240];
         std::snprintf(line, sizeof line,
                       "the game is not deterministic: frames %d-%d played again end at %.3f,%.3f (frame %d), first at %.3f,%.3f (frame %d)",
@@ -478,9 +486,7 @@ bool Coordinator::CheckStretch(const std::vector<int>& beam, int& nextId, std::s
 bool Coordinator::Rebase(std::vector<int>& beam, int& nextId, std::string& error) {
     const auto extends = [this](const Node& n, int from) {
         const auto it = nodes_.find(from);
-        if (it == nodes_.end()) return false;
-        const std::vector<uint8_t>& h = it->second.history;
-        return n.history.size() >= h.size() && std::equal(h.begin(), h.end(), n.history.begin());
+        return it != nodes_.end() && Extends(n.history, it->second.history);
     };
     std::map<int, std::pair<int, size_t>> copyOf;  // run -> its copy and the frames it plays
     std::vector<std::string> files;
@@ -492,10 +498,7 @@ bool Coordinator::Rebase(std::vector<int>& beam, int& nextId, std::string& error
         const size_t skip = nodes_[from].history.size(), tail = n.history.size() - skip;
         const int copy = nextId++;
         const std::string file = tempDir_ + "/rebase_" + std::to_string(copy) + ".held";
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        const bool ok = out && std::fwrite(n.history.data() + skip, 1, tail, out) == tail;
-        if (out) std::fclose(out);
-        if (!ok) {
+        if (!WriteHeld(file, n.history.data() + skip, tail)) {
             error = "cannot write " + file;
             return false;
         }
@@ -521,7 +524,7 @@ bool Coordinator::Rebase(std::vector<int>& beam, int& nextId, std::string& error
             return false;
         }
         const Probe &was = nodes_[id].probe, &now = it->second.probe;
-        if (was.frame != now.frame || !(was.ball == now.ball) || was.stars != now.stars) {
+        if (!EndsTheSame(was, now)) {
             char line[240];
             std::snprintf(line, sizeof line,
                           "the game is not deterministic: a run played again to frame %d ends at %.3f,%.3f, first at %.3f,%.3f",
